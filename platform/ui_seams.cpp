@@ -1,0 +1,142 @@
+#include "platform/ui_seams.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/cp932.h"
+#include "platform/failure.h"
+
+namespace tavrin {
+
+std::optional<std::string> QtFileDialog::run(const FileDialogRequest& r) {
+  // "*.prm|*.prm|All File|*.*" -> "*.prm (*.prm);;All File (*.*)"
+  QStringList parts = QString::fromStdString(r.filter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(QString::fromStdString(r.defaultExt));
+  if (r.save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+namespace {
+
+class PrinterJob : public PrintJob {
+ public:
+  explicit PrinterJob(std::unique_ptr<QPagedPaintDevice> d) : device_(std::move(d)) {}
+  QPagedPaintDevice* device() override { return device_.get(); }
+  bool finish() override {
+    device_.reset();  // the document is written when the device goes
+    return true;
+  }
+
+ private:
+  std::unique_ptr<QPagedPaintDevice> device_;
+};
+
+std::unique_ptr<PrintJob> PdfJob(const QString& path, const QString& title) {
+  auto writer = std::make_unique<QPdfWriter>(path);
+  writer->setTitle(title);
+  writer->setResolution(600);
+  writer->setPageSize(QPageSize(QPageSize::A4));
+  writer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  return std::make_unique<PrinterJob>(std::move(writer));
+}
+
+}  // namespace
+
+std::unique_ptr<PrintJob> SystemPrinter::start(const QString& title) {
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) {
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(title);
+    return std::make_unique<PrinterJob>(std::move(printer));
+  }
+  QString dir = qEnvironmentVariable("TAVRIN5K_PRINT_DIR", QDir::homePath());
+  QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+  QString safeTitle = title;
+  safeTitle.replace(QRegularExpression("[^A-Za-z0-9_.-]"), "_");
+  if (safeTitle.isEmpty()) safeTitle = "printout";
+  QString path = QDir(dir).filePath("tavrin5k-" + safeTitle + "-" + stamp + ".pdf");
+  if (!QFileInfo(dir).isDir()) throw RuntimeFailure(kDeviceUnavailable, "no printer");
+  return PdfJob(path, title);
+}
+
+std::unique_ptr<PrintJob> PdfPrinter::start(const QString& title) {
+  std::string path = stem_ + "-" + std::to_string(files.size() + 1) + ".pdf";
+  files.push_back(path);
+  return PdfJob(QString::fromStdString(path), title);
+}
+
+TextPrintout::TextPrintout(PrintJob& job, const QString& fontName, int pointSize)
+    : device_(job.device()), painter_(std::make_unique<QPainter>(device_)) {
+  font_ = QFont(fontName.isEmpty() ? QString("DejaVu Sans") : fontName, pointSize);
+  painter_->setFont(font_);
+  QFontMetricsF fm(font_, device_);
+  lineHeight_ = fm.lineSpacing();
+  y_ = fm.ascent();
+}
+
+TextPrintout::~TextPrintout() {
+  if (painter_) painter_->end();
+}
+
+void TextPrintout::printAt(int xTwips, const std::string& text) {
+  if (y_ - QFontMetricsF(font_, device_).ascent() + lineHeight_ > device_->height()) {
+    device_->newPage();
+    y_ = QFontMetricsF(font_, device_).ascent();
+  }
+  double x = xTwips * device_->logicalDpiX() / 1440.0;
+  painter_->drawText(QPointF(x, y_), FromCp932(text));
+}
+
+void TextPrintout::newLine() { y_ += lineHeight_; }
+
+void PrintWidgetImage(PrintJob& job, QWidget* widget) {
+  QPagedPaintDevice* dev = job.device();
+  QPixmap image = widget->grab();
+  QPainter p(dev);
+  QSizeF page(dev->width(), dev->height());
+  QSizeF size = QSizeF(image.size()).scaled(page, Qt::KeepAspectRatio);
+  p.drawPixmap(QRectF(QPointF(0, 0), size), image, QRectF(image.rect()));
+}
+
+void DesktopHelp::show(const std::string& helpFile, int context) {
+  QFileInfo info(QFile::decodeName(helpFile.c_str()));
+  QString html = info.path() + "/" + info.completeBaseName() + ".html";
+  if (!QFileInfo::exists(html)) return;
+  QUrl url = QUrl::fromLocalFile(html);
+  url.setFragment(QString::number(context));
+  QDesktopServices::openUrl(url);
+}
+
+void QtBusyCursor::set(bool busy) {
+  if (busy) {
+    if (depth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (depth_ > 0 && --depth_ == 0) {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+}  // namespace tavrin

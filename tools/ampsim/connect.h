@@ -1,0 +1,55 @@
+#pragma once
+// Ways to reach a simulated amplifier: in-process through the fake serial port, or through
+// a pseudo-terminal served by a thread.
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/serial_port.h"
+#include "tools/ampsim/amplifier.h"
+
+namespace ampsim {
+
+// Every write to the fake port reaches the amplifier, whose answer arrives at once.
+void Attach(tavrin::FakeSerialPort& port, Amplifier& amp);
+
+// Serves an amplifier on the master side of a new pseudo-terminal. devicePath() is the
+// terminal device a serial port opens.
+class PtyServer {
+ public:
+  explicit PtyServer(Amplifier& amp);
+  ~PtyServer();
+  PtyServer(const PtyServer&) = delete;
+  PtyServer& operator=(const PtyServer&) = delete;
+
+  bool ok() const { return master_ >= 0; }
+  const std::string& devicePath() const { return path_; }
+  // Serves in a background thread until stop() or destruction.
+  void start();
+  void stop();
+  // Serves in the calling thread until stop() is called from elsewhere or stdin commands
+  // say "quit" (when commandsOnStdin is set).
+  void run(bool commandsOnStdin = false);
+  // Runs fn with the amplifier locked against the serving thread.
+  template <class F>
+  void withAmplifier(F&& fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fn(amp_);
+  }
+
+ private:
+  void serve(bool commandsOnStdin);
+  bool command(const std::string& line);
+  Amplifier& amp_;
+  int master_ = -1;
+  int slave_ = -1;
+  int wake_[2] = {-1, -1};
+  std::string path_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+};
+
+}  // namespace ampsim

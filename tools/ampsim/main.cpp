@@ -1,0 +1,60 @@
+// ampsim: serves a simulated amplifier on a pseudo-terminal and prints the device path.
+//   ampsim --install DIR [--kind K] [--station N]
+// Commands on standard input: "alarm <code>", "clear", "silence <n>", "flood", "quit".
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "core/helpers.h"
+#include "platform/data_files.h"
+#include "tools/ampsim/amplifier.h"
+#include "tools/ampsim/connect.h"
+
+int main(int argc, char** argv) {
+  std::string install;
+  int kind = 0;
+  int station = -1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--install" && i + 1 < argc) install = argv[++i];
+    else if (a == "--kind" && i + 1 < argc) kind = std::atoi(argv[++i]);
+    else if (a == "--station" && i + 1 < argc) station = std::atoi(argv[++i]);
+    else {
+      std::fprintf(stderr, "usage: ampsim --install DIR [--kind K] [--station N]\n");
+      return 2;
+    }
+  }
+  if (install.empty()) {
+    std::fprintf(stderr, "ampsim: --install DIR is required\n");
+    return 2;
+  }
+  if (install.back() != '/') install += '/';
+  // Unless told otherwise, be the amplifier the installation is set up for.
+  try {
+    if (kind == 0) {
+      tavrin::LineReader sys(install + "sysfix.dat");
+      kind = static_cast<int>(tavrin::DecimalValue(sys.next()));
+    }
+    if (station < 0) {
+      tavrin::LineReader sta(install + "stafix.dat");
+      station = static_cast<int>(tavrin::DecimalValue(sta.next()));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ampsim: cannot read the settings in %s\n", install.c_str());
+    return 1;
+  }
+  ampsim::Amplifier amp(kind, install, station < 0 ? 0 : station);
+  ampsim::InstallDefaultModels(amp);
+  ampsim::PtyServer server(amp);
+  if (!server.ok()) {
+    std::fprintf(stderr, "ampsim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
+    return 1;
+  }
+  std::printf("%s\n", server.devicePath().c_str());
+  std::fflush(stdout);
+  server.run(/*commandsOnStdin=*/true);
+  return 0;
+}
