@@ -20,6 +20,7 @@ class Printer;
 class Help;
 class BusyCursor;
 class Registry;
+class ModalRunner;
 class SerialLink;
 class MainMenus;
 class WindowManager;
@@ -33,6 +34,9 @@ struct Platform {
   Help* help = nullptr;
   BusyCursor* busy = nullptr;
   Registry* registry = nullptr;
+  ModalRunner* modal = nullptr;
+  // The screen height in pixels that window sizing assumes; 0 means the real screen's.
+  int screenHeightOverride = 0;
 };
 
 // Configuration and the values the application core shares with every window.

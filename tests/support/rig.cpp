@@ -74,6 +74,7 @@ Rig::Rig(int kind, int station) : printer(dir.path() + "printout") {
   p.help = &help;
   p.busy = &busy;
   p.registry = &registry;
+  p.modal = &modal;
   app = std::make_unique<App>(p);
   app->core.SystemFilePath = dir.path();
   app->core.SystemFontName = "DejaVu Sans";

@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
+#include "platform/modal_runner.h"
 #include "platform/registry.h"
 #include "platform/serial_port.h"
 #include "platform/ui_seams.h"
@@ -55,6 +56,7 @@ class Rig {
   RecordingHelp help;
   NullBusyCursor busy;
   IniRegistry registry;
+  ScriptedModalRunner modal;
   std::unique_ptr<App> app;
   std::unique_ptr<ampsim::Amplifier> amp;
 };

@@ -1,0 +1,162 @@
+#include "core/child_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include "core/app.h"
+#include "core/serial_link.h"
+#include "core/texts.h"
+#include "core/window_services.h"
+#include "platform/cp932.h"
+#include "platform/ui_seams.h"
+#include "platform/modal_runner.h"
+
+namespace tavrin {
+
+QString Ui(const std::string& cp932) { return FromCp932(cp932); }
+
+ChildForm::ChildForm(App& app, std::string formName, QWidget* parent)
+    : QWidget(parent), app_(app), formName_(std::move(formName)) {
+  setObjectName(QString::fromStdString(formName_));
+  setAttribute(Qt::WA_DeleteOnClose);
+}
+
+ChildForm::~ChildForm() = default;
+
+void ChildForm::load() {
+  LoadFailed = 0;
+  if (!Trap(app_, [this] { Form_Load(); })) LoadFailed = 1;
+}
+
+void ChildForm::activated() {
+  if (closing_) return;
+  if (LoadFailed == 1) {
+    closeForm();
+    return;
+  }
+  Form_Activate();
+}
+
+void ChildForm::deactivated() {
+  if (unloaded_) return;
+  Form_Deactivate();
+}
+
+bool ChildForm::unloading() {
+  if (unloaded_) return true;
+  bool cancel = false;
+  Form_Unload(cancel);
+  if (cancel) {
+    closing_ = false;
+    return false;
+  }
+  unloaded_ = true;
+  for (QTimer* t : timers_) t->stop();
+  return true;
+}
+
+void ChildForm::closeForm() {
+  closing_ = true;
+  for (QTimer* t : timers_) t->stop();
+  QPointer<ChildForm> self(this);
+  QTimer::singleShot(0, [self] {
+    if (!self) return;
+    if (QMdiSubWindow* f = self->frame()) f->close();
+    else self->close();
+  });
+}
+
+void ChildForm::setCaption(const std::string& cp932) {
+  setWindowTitle(Ui(cp932));
+  if (QMdiSubWindow* f = frame()) f->setWindowTitle(Ui(cp932));
+}
+
+QMdiSubWindow* ChildForm::frame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+QTimer* ChildForm::makeTimer(const std::string& name, int intervalMs) {
+  auto* t = new QTimer(this);
+  t->setObjectName(QString::fromStdString(name));
+  t->setInterval(intervalMs);
+  timers_.push_back(t);
+  return t;
+}
+
+bool ChildForm::tickAllowed() const { return !closing_ && !unloaded_ && !app_.link().busy(); }
+
+DialogForm::DialogForm(App& app, std::string formName, QWidget* parent)
+    : QDialog(parent ? parent : QApplication::activeWindow()), app_(app), formName_(std::move(formName)) {
+  setObjectName(QString::fromStdString(formName_));
+}
+
+void DialogForm::load() {
+  LoadFailed = 0;
+  if (!Trap(app_, [this] { Form_Load(); })) LoadFailed = 1;
+}
+
+int DialogForm::run() {
+  if (LoadFailed == 1) return QDialog::Rejected;
+  if (app_.platform.modal) return app_.platform.modal->run(this);
+  return exec();
+}
+
+void DialogForm::setCaption(const std::string& cp932) { setWindowTitle(Ui(cp932)); }
+
+void InitChildForm(App& app, QWidget* window) {
+  QFont font(QString::fromStdString(app.core.SystemFontName), 9);
+  if (app.core.SystemFontName.empty()) font = QFont(window->font().family(), 9);
+  window->setFont(font);
+  if (auto* child = dynamic_cast<ChildForm*>(window)) {
+    if (!child->wantsMaximized() && child->placement() != Placement::Sized) child->setPlacement(Placement::TopLeft);
+  }
+}
+
+void CenterForm(App&, QWidget* window) {
+  if (auto* child = dynamic_cast<ChildForm*>(window)) {
+    child->setPlacement(Placement::Centered);
+    return;
+  }
+  QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 800, 600);
+  window->move(screen.width() / 2 - window->width() / 2,
+               static_cast<int>(screen.height() * 0.85 / 2) - window->height() / 2);
+}
+
+int ScreenHeightPixels(const App& app) {
+  if (app.platform.screenHeightOverride > 0) return app.platform.screenHeightOverride;
+  QScreen* s = QApplication::primaryScreen();
+  return s ? s->geometry().height() : 768;
+}
+
+int SizeFormForScreen(App& app, ChildForm* window) {
+  int h = ScreenHeightPixels(app);
+  window->setPlacement(Placement::Sized);
+  if (h == 400 || h == 480) {
+    window->resize(640, h);
+    window->setWantsMaximized(true);
+  } else {
+    window->resize(640, 480);  // 9600 x 7200 twips at 15 twips per pixel
+    window->setWantsMaximized(false);
+  }
+  return h;
+}
+
+void EnableFileMenu(App& app, int flag) {
+  if (!app.menus) return;
+  for (int item = 0; item < 3; ++item) app.menus->setItemEnabled(1, item, flag != 0);
+}
+
+void EnableHelpMenu(App& app, int flag) {
+  if (app.menus) app.menus->setTopMenuEnabled(9, flag != 0);
+}
+
+void SelectEditText(QLineEdit* box) {
+  if (box) box->selectAll();
+}
+
+void ShowHelp(App& app, int context) {
+  if (app.platform.help) app.platform.help->show(app.filePath("syshelp.hlp"), context);
+}
+
+}  // namespace tavrin

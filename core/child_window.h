@@ -1,0 +1,167 @@
+#pragma once
+// The life cycle every window follows, and the set-up and menu-switching procedures.
+//
+//  - Loading (Form_Load) reads captions and the command list and sends nothing. A failure
+//    is shown as "0039" with its number, LoadFailed is set and the window closes itself on
+//    its first activation.
+//  - Activation (Form_Activate) runs when the window becomes the active child; display,
+//    diagnosis and test windows do their opening exchange or start their timer on the first.
+//  - Deactivation and closing (Form_Deactivate, Form_Unload) undo menu switching; closing
+//    may be refused.
+//  - A window closes itself with closeForm(), which stops its timers and closes it after the
+//    running handler has returned.
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+class QLineEdit;
+class QMdiSubWindow;
+
+namespace tavrin {
+
+class App;
+
+// Where a window places itself when shown.
+enum class Placement {
+  TopLeft,   // InitChildForm: an MDI child that is not maximised goes to the top left corner
+  Centered,  // CenterForm
+  Sized,     // SizeFormForScreen decides size and state
+  AsIs,
+};
+
+class ChildForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  ChildForm(App& app, std::string formName, QWidget* parent = nullptr);
+  ~ChildForm() override;
+
+  App& app() const { return app_; }
+  const std::string& formName() const { return formName_; }
+
+  int LoadFailed = 0;
+
+  // Runs Form_Load inside the trap. Called once by whoever creates the window.
+  void load();
+  // Called by the window manager when the window becomes / stops being the active child.
+  void activated();
+  void deactivated();
+  // Called when the window is about to close; false when its closing steps refuse.
+  bool unloading();
+
+  // Closes the window after the running handler returns; stops its timers at once.
+  void closeForm();
+  bool closing() const { return closing_; }
+
+  Placement placement() const { return placement_; }
+  void setPlacement(Placement p) { placement_ = p; }
+  // Whether the window wants to be maximised (SizeFormForScreen on a small screen).
+  bool wantsMaximized() const { return maximized_; }
+  void setWantsMaximized(bool m) { maximized_ = m; }
+  // The window's title, also given to its frame.
+  void setCaption(const std::string& cp932);
+
+  // The frame that hosts the window in the main window's area (null outside it).
+  QMdiSubWindow* frame() const;
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_Deactivate() {}
+  // Set cancel to refuse the close.
+  virtual void Form_Unload(bool& cancel) {}
+
+  // A timer of the window (Timer1 ...), stopped whenever the window closes itself.
+  QTimer* makeTimer(const std::string& name, int intervalMs);
+  // True when a polling tick may start an exchange now: no other exchange (or the message
+  // box of its reply check) is under way, and the window is not closing.
+  bool tickAllowed() const;
+
+  // A named control, so that tests can find it as "Command3D1(0)".
+  template <class W>
+  W* control(W* widget, const std::string& objectName) {
+    widget->setObjectName(QString::fromStdString(objectName));
+    return widget;
+  }
+
+ private:
+  App& app_;
+  std::string formName_;
+  Placement placement_ = Placement::TopLeft;
+  bool maximized_ = false;
+  bool closing_ = false;
+  bool unloaded_ = false;
+  std::vector<QTimer*> timers_;
+};
+
+// A modal selection dialog with the same loading rule: a failed load shows "0039" and the
+// dialog returns at once when run.
+class DialogForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  DialogForm(App& app, std::string formName, QWidget* parent = nullptr);
+  App& app() const { return app_; }
+  const std::string& formName() const { return formName_; }
+  int LoadFailed = 0;
+  void load();
+  // Shows the dialog modally through the platform's runner; returns its result.
+  int run();
+
+ protected:
+  virtual void Form_Load() {}
+  void setCaption(const std::string& cp932);
+  template <class W>
+  W* control(W* widget, const std::string& objectName) {
+    widget->setObjectName(QString::fromStdString(objectName));
+    return widget;
+  }
+
+ private:
+  App& app_;
+  std::string formName_;
+};
+
+// A window with File > Open, Save As and Print.
+class FileWindow {
+ public:
+  virtual ~FileWindow() = default;
+  virtual std::string fileExtension() const = 0;  // "prm"
+  // The routines read CurrentFileName and report their own failures.
+  virtual void openFileRoutine() = 0;
+  virtual void saveFileRoutine() = 0;
+  virtual void printRoutine() = 0;
+  // The box that shows the window's current file.
+  virtual QLineEdit* fileNameBox() = 0;
+};
+
+// Window set-up.
+void InitChildForm(App& app, QWidget* window);
+void CenterForm(App& app, QWidget* window);
+int SizeFormForScreen(App& app, ChildForm* window);
+int ScreenHeightPixels(const App& app);
+
+// Menu switching.
+void EnableFileMenu(App& app, int flag);
+void EnableHelpMenu(App& app, int flag);
+// Selects the whole text of an entry box.
+void SelectEditText(QLineEdit* box);
+
+// Opens the help file at a context.
+void ShowHelp(App& app, int context);
+
+// Makes child windows by name; filled by each function area's registration.
+struct WindowFactories {
+  std::map<std::string, std::function<ChildForm*(App&)>> make;
+  void add(const std::string& name, std::function<ChildForm*(App&)> factory) { make[name] = std::move(factory); }
+};
+
+// The text of a control in the system's code page.
+QString Ui(const std::string& cp932);
+
+}  // namespace tavrin

@@ -1,0 +1,109 @@
+#include "core/window_manager.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/app.h"
+
+namespace tavrin {
+
+MdiWindowManager::MdiWindowManager(App& app, QMdiArea* area) : QObject(area), app_(app), area_(area) {
+  connect(area_, &QMdiArea::subWindowActivated, this, &MdiWindowManager::onSubWindowActivated);
+}
+
+static ChildForm* FormOf(QMdiSubWindow* frame) { return frame ? qobject_cast<ChildForm*>(frame->widget()) : nullptr; }
+
+QWidget* MdiWindowManager::findWindow(const std::string& name) const {
+  for (QMdiSubWindow* frame : area_->subWindowList()) {
+    ChildForm* form = FormOf(frame);
+    if (form && form->formName() == name && !form->closing()) return form;
+  }
+  return nullptr;
+}
+
+QWidget* MdiWindowManager::showWindow(const std::string& name) {
+  if (auto* open = static_cast<ChildForm*>(findWindow(name))) {
+    area_->setActiveSubWindow(open->frame());
+    open->frame()->raise();
+    return open;
+  }
+  auto& factories = app_.state<WindowFactories>().make;
+  auto factory = factories.find(name);
+  if (factory == factories.end()) return nullptr;
+  ChildForm* form = factory->second(app_);
+  if (!form) return nullptr;
+  form->load();
+  return host(form);
+}
+
+ChildForm* MdiWindowManager::host(ChildForm* form) {
+  QMdiSubWindow* frame = area_->addSubWindow(form);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->setWindowTitle(form->windowTitle());
+  frame->installEventFilter(this);
+  QPointer<ChildForm> guard(form);
+  place(frame, form);
+  frame->show();
+  area_->setActiveSubWindow(frame);
+  // The area does not report the first window when it already counted itself active.
+  if (guard && current_ != form && area_->activeSubWindow() == frame) onSubWindowActivated(frame);
+  return guard;
+}
+
+void MdiWindowManager::place(QMdiSubWindow* frame, ChildForm* form) {
+  frame->adjustSize();
+  switch (form->placement()) {
+    case Placement::TopLeft: frame->move(0, 0); break;
+    case Placement::Centered: {
+      QSize a = area_->size();
+      frame->move(std::max(0, a.width() / 2 - frame->width() / 2),
+                  std::max(0, static_cast<int>(a.height() * 0.85 / 2) - frame->height() / 2));
+      break;
+    }
+    case Placement::Sized: frame->move(0, 0); break;
+    case Placement::AsIs: break;
+  }
+  if (form->wantsMaximized()) frame->showMaximized();
+}
+
+void MdiWindowManager::focusWindow(const std::string& name) {
+  if (auto* form = static_cast<ChildForm*>(findWindow(name))) {
+    area_->setActiveSubWindow(form->frame());
+    form->setFocus();
+  }
+}
+
+int MdiWindowManager::loadedChildCount() const { return static_cast<int>(area_->subWindowList().size()); }
+
+bool MdiWindowManager::closeAll() {
+  for (QMdiSubWindow* frame : area_->subWindowList()) {
+    if (!frame->close()) return false;
+  }
+  return true;
+}
+
+bool MdiWindowManager::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    if (ChildForm* form = FormOf(qobject_cast<QMdiSubWindow*>(watched))) {
+      if (!form->unloading()) {
+        event->ignore();
+        return true;
+      }
+      if (current_ == form) current_ = nullptr;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void MdiWindowManager::onSubWindowActivated(QMdiSubWindow* window) {
+  ChildForm* next = FormOf(window);
+  // The focus went to a message box or a dialog: the active child has not changed.
+  if (!next && current_ && !current_->closing()) return;
+  if (next == current_) return;
+  if (current_) current_->deactivated();
+  current_ = next;
+  if (next) next->activated();
+}
+
+}  // namespace tavrin

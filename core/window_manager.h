@@ -1,0 +1,48 @@
+#pragma once
+// Hosts the child windows in the main window's document area: one instance per window,
+// created from the registered factories, loaded, placed and shown; tracks the active child
+// so that each window hears of its activation and deactivation exactly when the active child
+// changes (a message box or dialog taking the focus changes nothing).
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+#include "core/child_window.h"
+#include "core/window_services.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace tavrin {
+
+class MdiWindowManager : public QObject, public WindowManager {
+  Q_OBJECT
+
+ public:
+  MdiWindowManager(App& app, QMdiArea* area);
+
+  QWidget* showWindow(const std::string& name) override;
+  QWidget* findWindow(const std::string& name) const override;
+  void focusWindow(const std::string& name) override;
+  int loadedChildCount() const override;
+
+  // Hosts a window created and loaded by the caller, and shows it.
+  ChildForm* host(ChildForm* form);
+  ChildForm* activeForm() const { return current_; }
+  // Closes every child; false as soon as one refuses (the rest stay open).
+  bool closeAll();
+  QMdiArea* area() const { return area_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void onSubWindowActivated(QMdiSubWindow* window);
+  void place(QMdiSubWindow* frame, ChildForm* form);
+  App& app_;
+  QMdiArea* area_;
+  QPointer<ChildForm> current_;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,126 @@
+#include "core/child_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/texts.h"
+#include "core/window_manager.h"
+#include "platform/failure.h"
+#include "tests/support/rig.h"
+
+namespace tavrin {
+namespace {
+
+struct Counts {
+  int loads = 0, activations = 0, deactivations = 0, unloads = 0;
+  bool refuseClose = false;
+  bool failLoad = false;
+};
+
+class ProbeForm : public ChildForm {
+ public:
+  ProbeForm(App& app, std::string name, Counts& c) : ChildForm(app, std::move(name)), c_(c) {}
+
+ protected:
+  void Form_Load() override {
+    ++c_.loads;
+    if (c_.failLoad) throw RuntimeFailure(kFileNotFound);
+  }
+  void Form_Activate() override { ++c_.activations; }
+  void Form_Deactivate() override { ++c_.deactivations; }
+  void Form_Unload(bool& cancel) override {
+    ++c_.unloads;
+    cancel = c_.refuseClose;
+  }
+
+ private:
+  Counts& c_;
+};
+
+class ChildWindowTest : public ::testing::Test {
+ protected:
+  ChildWindowTest() : area(new QMdiArea), windows(*rig.app, area) {
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    main.show();
+    auto& f = rig.app->state<WindowFactories>();
+    f.add("a_frm", [this](App& app) { return new ProbeForm(app, "a_frm", a); });
+    f.add("b_frm", [this](App& app) { return new ProbeForm(app, "b_frm", b); });
+    rig.app->windows = &windows;
+  }
+  void settle() { QApplication::processEvents(); }
+  test::Rig rig;
+  QMainWindow main;
+  QMdiArea* area;
+  MdiWindowManager windows;
+  Counts a, b;
+};
+
+TEST_F(ChildWindowTest, SingleInstanceAndActivationFollowsTheActiveChild) {
+  QWidget* first = windows.showWindow("a_frm");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(a.loads, 1);
+  EXPECT_EQ(a.activations, 1);
+  EXPECT_EQ(windows.showWindow("a_frm"), first);  // brought to the front, not loaded again
+  EXPECT_EQ(a.loads, 1);
+  windows.showWindow("b_frm");
+  EXPECT_EQ(a.deactivations, 1);
+  EXPECT_EQ(b.activations, 1);
+  windows.showWindow("a_frm");
+  EXPECT_EQ(b.deactivations, 1);
+  EXPECT_EQ(a.activations, 2);
+  EXPECT_EQ(windows.loadedChildCount(), 2);
+  EXPECT_EQ(windows.showWindow("nonexistent_frm"), nullptr);
+}
+
+TEST_F(ChildWindowTest, FailedLoadShowsFailureAndClosesOnFirstActivation) {
+  a.failLoad = true;
+  windows.showWindow("a_frm");
+  settle();
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "53");
+  EXPECT_EQ(a.activations, 0);
+  EXPECT_EQ(windows.loadedChildCount(), 0);
+}
+
+TEST_F(ChildWindowTest, ClosingCanBeRefusedAndCloseAllStopsThere) {
+  windows.showWindow("a_frm");
+  windows.showWindow("b_frm");
+  b.refuseClose = true;
+  EXPECT_FALSE(windows.closeAll());
+  settle();
+  EXPECT_EQ(windows.findWindow("b_frm") != nullptr, true);
+  b.refuseClose = false;
+  EXPECT_TRUE(windows.closeAll());
+  settle();
+  EXPECT_EQ(windows.loadedChildCount(), 0);
+  EXPECT_EQ(a.unloads, 1);
+  EXPECT_EQ(b.unloads, 2);
+}
+
+TEST_F(ChildWindowTest, ClosedWindowIsCreatedAndLoadedAnew) {
+  auto* form = static_cast<ChildForm*>(windows.showWindow("a_frm"));
+  form->closeForm();
+  settle();
+  EXPECT_EQ(windows.findWindow("a_frm"), nullptr);
+  windows.showWindow("a_frm");
+  EXPECT_EQ(a.loads, 2);
+}
+
+TEST(ChildWindowSetup, SizeFormForScreenBySmallAndLargeScreens) {
+  test::Rig rig;
+  for (int h : {400, 480, 768}) {
+    rig.app->platform.screenHeightOverride = h;
+    ChildForm form(*rig.app, "x_frm");
+    EXPECT_EQ(SizeFormForScreen(*rig.app, &form), h);
+    EXPECT_EQ(form.wantsMaximized(), h != 768) << h;
+    EXPECT_EQ(form.size(), QSize(640, h == 400 ? 400 : 480)) << h;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
