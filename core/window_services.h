@@ -18,6 +18,8 @@ class MainMenus {
   virtual void setItemEnabled(int menu, int item, bool enabled) = 0;
   virtual bool itemEnabled(int menu, int item) const = 0;
   virtual void setItemVisible(int menu, int item, bool visible) = 0;
+  // The main window's caption (code page 932 bytes).
+  virtual void setMainCaption(const std::string& cp932) {}
 };
 
 class WindowManager {

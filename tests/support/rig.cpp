@@ -78,6 +78,9 @@ Rig::Rig(int kind, int station) : printer(dir.path() + "printout") {
   app = std::make_unique<App>(p);
   app->core.SystemFilePath = dir.path();
   app->core.SystemFontName = "DejaVu Sans";
+  app->core.BaudIndex = 1;
+  app->core.PortNumber = 1;
+  app->core.StationLabel = " Station";
   port.setSettings("9600,E,8,1");
   port.open(1);
   setKind(kind, station);

@@ -28,6 +28,8 @@ class RecordingMenus : public MainMenus {
     return it == items.end() || it->second;
   }
   void setItemVisible(int menu, int item, bool visible) override { visibleItems[{menu, item}] = visible; }
+  void setMainCaption(const std::string& cp932) override { caption = cp932; }
+  std::string caption;
   std::map<int, bool> top;
   std::map<std::pair<int, int>, bool> items;
   std::map<std::pair<int, int>, bool> visibleItems;

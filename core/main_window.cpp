@@ -1,0 +1,252 @@
+#include "core/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "core/app.h"
+#include "core/child_window.h"
+#include "core/helpers.h"
+#include "core/main_caption.h"
+#include "core/reply_check.h"
+#include "core/texts.h"
+#include "core/window_manager.h"
+#include "platform/data_files.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "platform/serial_port.h"
+#include "platform/ui_seams.h"
+
+namespace tavrin {
+
+mdimain_frm::mdimain_frm(App& app) : app_(app), area_(new QMdiArea(this)) {
+  setObjectName("mdimain_frm");
+  setCentralWidget(area_);
+  windows_ = new MdiWindowManager(app_, area_);
+  app_.menus = this;
+  app_.windows = windows_;
+  exitProgram = [] { QCoreApplication::exit(0); };
+  buildMenus();
+  resize(1024, 768);
+}
+
+mdimain_frm::~mdimain_frm() {
+  if (app_.menus == this) app_.menus = nullptr;
+  if (app_.windows == windows_) app_.windows = nullptr;
+}
+
+// Every menu and item exists from the start, visible and enabled, with an empty caption.
+void mdimain_frm::buildMenus() {
+  for (int m = 0; m < 10; ++m) {
+    QMenu* menu = menuBar()->addMenu(QString());
+    menu->setObjectName(QString("mainmenu(%1)").arg(m));
+    menu->menuAction()->setObjectName(QString("mainmenu(%1)").arg(m));
+    connect(menu, &QMenu::aboutToShow, this, [this, m] { mainmenu_Click(m); });
+    menus_[m] = menu;
+    for (int i = 0; i < kItemCounts[m]; ++i) {
+      QAction* action = menu->addAction(QString());
+      action->setObjectName(QString("submenu%1(%2)").arg(m + 1).arg(i));
+      connect(action, &QAction::triggered, this, [this, m, i] { submenu_Click(m + 1, i); });
+      items_[m].push_back(action);
+    }
+  }
+}
+
+QAction* mdimain_frm::submenu(int menu, int index) const {
+  if (menu < 1 || menu > 10 || index < 0 || index >= static_cast<int>(items_[menu - 1].size())) return nullptr;
+  return items_[menu - 1][index];
+}
+
+void mdimain_frm::MDIForm_Load() {
+  LoadFailed = 0;
+  bool ok = Trap(app_, [this] {
+    LineReader lines(app_.filePath("menuinf.dat"));
+    std::string title = lines.next();
+    setWindowTitle(Ui(title));
+    app_.core.TitleText = title;
+    int n = 0;
+    while (!lines.atEnd()) {
+      std::string header = lines.next();
+      std::size_t space = header.find(' ');
+      if (space == std::string::npos) throw RuntimeFailure(kInvalidArgument, "menu header without a space");
+      if (n >= 10) throw RuntimeFailure(kNoControlElement, "more than ten menus");
+      std::string caption = header.substr(0, space);
+      int group = static_cast<int>(DecimalValue(MidText(header, static_cast<int>(space) + 2, 2)));
+      // Without a comma after the space the count comes from the start of the line.
+      int comma = FindText(static_cast<int>(space) + 1, header, ",");
+      int count = static_cast<int>(DecimalValue(MidText(header, comma + 1, 2)));
+      menus_[n]->setTitle(Ui(caption));
+      ++n;
+      if (count == 0 || group < 1 || group > 10) continue;
+      for (int i = 0; i < count; ++i) {
+        std::string item = lines.next();
+        QAction* action = submenu(group, i);
+        if (!action) throw RuntimeFailure(kNoControlElement, "more menu items than the menu holds");
+        action->setText(Ui(item));
+      }
+    }
+    UpdateMainCaption(app_);
+    EnableFileMenu(app_, 0);
+  });
+  if (!ok) LoadFailed = 1;
+}
+
+void mdimain_frm::MDIForm_Activate() {
+  if (LoadFailed == 1) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void mdimain_frm::mainmenu_Click(int) {
+  // A closed port is opened again on any menu title, unless opening failed at start-up or
+  // the installation expects the port closed. Every failure here is ignored.
+  try {
+    SerialPort* port = app_.platform.port;
+    if (port && !port->isOpen() && ReadMachineStatusSetting(app_) == 0 && app_.core.PortOpenFailed == 0)
+      port->open(app_.core.PortNumber);
+  } catch (...) {
+  }
+}
+
+void mdimain_frm::openWindow(const std::string& name) { windows_->showWindow(name); }
+
+void mdimain_frm::openTestOperationWindow(const std::string& name) {
+  try {
+    windows_->showWindow(name);
+  } catch (const RuntimeFailure& f) {
+    if (f.number() == kDeviceUnavailable) ShowMessage(app_, "0003", "", kStyleExclamationOk);
+    else ReportFailure(app_, f.number());
+  }
+}
+
+void mdimain_frm::submenu_Click(int menu, int index) {
+  const int kind = app_.core.ModelKind;
+  switch (menu) {
+    case 1: fileMenu(index); return;
+    case 2: {
+      static const char* names[] = {"sysset_frm", "staset_frm", "autoope_frm"};
+      openWindow(names[index]);
+      return;
+    }
+    case 3:
+      if (index == 2) {
+        if (kind == kStreamKind && windows_->loadedChildCount() > 0) {
+          ShowMessage(app_, "0052", "", kStyleExclamationOk);
+          return;
+        }
+        openWindow("graph_frm");
+        return;
+      }
+      openWindow(index == 0 ? "monidsp_frm" : "highmoni_frm");
+      return;
+    case 4: {
+      static const char* names[] = {"alarm_frm", "alarmhis_frm", "alarmdsp_frm"};
+      openWindow(names[index]);
+      return;
+    }
+    case 5: {
+      static const char* names[] = {"didodsp_frm", "funcdsp_frm", "rotrea_frm",  "setting_frm", "poweron_frm",
+                                    "swnum_frm",   "motinf_frm",  "inertia_frm", "absdata_frm", "vcauto_frm"};
+      openWindow(index == 0 && kind == 13 ? "didodsp2_frm" : names[index]);
+      return;
+    }
+    case 6:
+      if (index == 0) openWindow("paramet_frm");
+      else if (kind == 7 || kind == 11) openWindow("funcdev_frm");
+      else if (kind == 13) openWindow("funcdev2_frm");
+      return;
+    case 7: {
+      static const char* names[] = {"jogope_frm", "posope_frm",   "motor_frm",  "doout_frm",
+                                    "prgope_frm", "stepsend_frm", "prgtest_frm"};
+      openTestOperationWindow(index == 0 && kind == 13 ? "jogope2_frm" : names[index]);
+      return;
+    }
+    case 8: {
+      static const char* names[] = {"posblock_frm", "spdblock_frm", "teaching_frm", "posvk7dx_frm"};
+      openWindow(names[index]);
+      return;
+    }
+    case 9: openWindow(index == 0 ? "prgope2_frm" : "indadr_frm"); return;
+    case 10:
+      if (index == 0) ShowHelp(app_, 10);
+      else openWindow("version_frm");
+      return;
+    default: return;
+  }
+}
+
+void mdimain_frm::fileMenu(int index) {
+  if (index == 3) {
+    // Exit ends the program at once: no window's closing steps run.
+    if (exitProgram) exitProgram();
+    return;
+  }
+  ChildForm* active = windows_->activeForm();
+  auto* file = dynamic_cast<FileWindow*>(active);
+  if (!file) return;
+  const std::string ext = file->fileExtension();
+  const std::string filter = "*." + ext + "|*." + ext + "|All File|*.*";
+  CoreState& c = app_.core;
+  try {
+    if (index == 0 || index == 1) {
+      FileDialogRequest request;
+      request.save = index == 1;
+      request.defaultExt = ext;
+      request.filter = filter;
+      std::optional<std::string> chosen = app_.platform.fileDialog->run(request);
+      if (!chosen || chosen->empty()) return;
+      // The existing file is not deleted first: every save routine replaces it atomically,
+      // so a refused or failed save keeps the user's file.
+      c.CurrentFileName = *chosen;
+      if (QLineEdit* box = file->fileNameBox()) box->setText(QString::fromLocal8Bit(chosen->c_str()));
+      try {
+        if (index == 0) file->openFileRoutine();
+        else file->saveFileRoutine();
+      } catch (...) {
+      }
+      if (index == 0 && active->formName() == "prgope2_frm") c.ProgramFileLoaded = -1;
+      c.CurrentFileName.clear();
+      return;
+    }
+    if (index == 2) Trap(app_, [file] { file->printRoutine(); });
+  } catch (...) {
+    c.CurrentFileName.clear();
+  }
+}
+
+void mdimain_frm::closeEvent(QCloseEvent* event) {
+  // Every child's closing steps run first; one that refuses keeps the program running.
+  if (!windows_->closeAll()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void mdimain_frm::setTopMenuEnabled(int index, bool enabled) {
+  if (index >= 0 && index < 10) menus_[index]->menuAction()->setEnabled(enabled);
+}
+
+bool mdimain_frm::topMenuEnabled(int index) const {
+  return index >= 0 && index < 10 && menus_[index]->menuAction()->isEnabled();
+}
+
+void mdimain_frm::setItemEnabled(int menu, int item, bool enabled) {
+  if (QAction* a = submenu(menu, item)) a->setEnabled(enabled);
+}
+
+bool mdimain_frm::itemEnabled(int menu, int item) const {
+  QAction* a = submenu(menu, item);
+  return a && a->isEnabled();
+}
+
+void mdimain_frm::setItemVisible(int menu, int item, bool visible) {
+  if (QAction* a = submenu(menu, item)) a->setVisible(visible);
+}
+
+void mdimain_frm::setMainCaption(const std::string& cp932) { setWindowTitle(Ui(cp932)); }
+
+}  // namespace tavrin
