@@ -1,6 +1,49 @@
-#include <cstdio>
+// tavrin5k: the set-up, monitoring and test tool for the servo amplifier.
+#include <QApplication>
 
-int main() {
-  std::fprintf(stderr, "tavrin5k: the main window is not built yet\n");
-  return 1;
+#include "core/app.h"
+#include "core/child_window.h"
+#include "core/main_window.h"
+#include "core/register_core.h"
+#include "core/startup.h"
+#include "platform/clock.h"
+#include "platform/message_boxes.h"
+#include "platform/modal_runner.h"
+#include "platform/registry.h"
+#include "platform/termios_serial_port.h"
+#include "platform/ui_seams.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("tavrin5k");
+
+  tavrin::IniRegistry registry;
+  registry.load(tavrin::IniRegistry::defaultPath());
+  tavrin::SteadyClock clock;
+  tavrin::TermiosSerialPort port([&registry](int n) { return registry.portDevice(n); });
+  tavrin::QtMessageBoxes boxes;
+  tavrin::QtFileDialog fileDialog;
+  tavrin::SystemPrinter printer;
+  tavrin::DesktopHelp help;
+  tavrin::QtBusyCursor busy;
+  tavrin::QtModalRunner modal;
+
+  tavrin::Platform platform;
+  platform.port = &port;
+  platform.clock = &clock;
+  platform.boxes = &boxes;
+  platform.fileDialog = &fileDialog;
+  platform.printer = &printer;
+  platform.help = &help;
+  platform.busy = &busy;
+  platform.registry = &registry;
+  platform.modal = &modal;
+  tavrin::App app(platform);
+
+  auto& windows = app.state<tavrin::WindowFactories>();
+  tavrin::RegisterCoreWindows(windows);
+
+  tavrin::StartupOutcome started = tavrin::Main(app);
+  if (!started.main) return started.exitCode;
+  return qapp.exec();
 }

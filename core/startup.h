@@ -1,0 +1,46 @@
+#pragma once
+// Start-up: registry values, splash, settings files, the serial port, shared state, and the
+// first window.
+
+#include <memory>
+#include <string>
+
+#include "core/child_window.h"
+
+class QLabel;
+
+namespace tavrin {
+
+class App;
+class mdimain_frm;
+
+// The raw registry value as a 250-character buffer would hold it, cut to its first 128
+// characters and at the first NUL; a missing key or value is the empty text.
+std::string ReadRegistryValue(const App& app, const std::string& name);
+std::string CutAtNul(std::string& text);
+
+// The splash window.
+class setup_frm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit setup_frm(App& app);
+  int LoadFailed = 0;
+  void Form_Load();
+  QLabel* Panel3D(int n) const { return panels_[n - 1]; }
+
+ private:
+  App& app_;
+  QLabel* picture_;
+  QLabel* panels_[5];
+};
+
+struct StartupOutcome {
+  std::unique_ptr<mdimain_frm> main;  // null when the program must end
+  int exitCode = 0;
+};
+
+// Runs the start-up steps and shows the first window. How long the splash stays can be
+// shortened for tests (it is measured on the app's clock).
+StartupOutcome Main(App& app, int splashMs = 3000);
+
+}  // namespace tavrin
