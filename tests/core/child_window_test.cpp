@@ -10,6 +10,8 @@
 #include "core/texts.h"
 #include "core/window_manager.h"
 #include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include <QTimer>
 #include "tests/support/rig.h"
 
 namespace tavrin {
@@ -120,6 +122,32 @@ TEST(ChildWindowSetup, SizeFormForScreenBySmallAndLargeScreens) {
     EXPECT_EQ(form.wantsMaximized(), h != 768) << h;
     EXPECT_EQ(form.size(), QSize(640, h == 400 ? 400 : 480)) << h;
   }
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A real modal box taking the focus from the active child changes nothing for the child:
+// no deactivation, and no repeated first activation when the box goes.
+TEST_F(ChildWindowTest, ModalBoxDoesNotDeactivateTheActiveChild) {
+  QtMessageBoxes real;
+  rig.app->platform.boxes = &real;
+  windows.showWindow("a_frm");
+  main.activateWindow();
+  settle();
+  const int activations = a.activations;
+  QTimer::singleShot(50, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  ShowMessage(*rig.app, "0001", "", kStyleExclamationOk);
+  settle();
+  EXPECT_EQ(a.deactivations, 0);
+  EXPECT_EQ(a.activations, activations);
+  EXPECT_EQ(windows.activeForm()->formName(), "a_frm");
+  rig.app->platform.boxes = &rig.boxes;
 }
 
 }  // namespace
