@@ -14,7 +14,6 @@
 #include "core/texts.h"
 #include "monitoring/alarm_messages.h"
 #include "platform/failure.h"
-#include "platform/message_boxes.h"
 
 namespace tavrin {
 
@@ -36,7 +35,7 @@ QString BoxText(const std::string& cp932) {
 }
 }  // namespace
 
-alarm_frm::alarm_frm(App& app) : ChildForm(app, "alarm_frm") {
+alarm_frm::alarm_frm(App& app) : AlarmPollForm(app, "alarm_frm") {
   auto* top = new QVBoxLayout(this);
   auto makeSlot = [&](QGroupBox*& frame, const char* frameName, std::array<QLabel*, 3> captions,
                       std::array<QLabel*, 2> values, QPlainTextEdit*& text, const char* textName) {
@@ -71,12 +70,10 @@ alarm_frm::alarm_frm(App& app) : ChildForm(app, "alarm_frm") {
     bottom->addWidget(Command3D1[i]);
   }
   top->addLayout(bottom);
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, &alarm_frm::Timer1_Timer);
 }
 
 void alarm_frm::Form_Load() {
-  activatedOnce_ = false;
+  loadStarts();
   InitChildForm(app(), this);
   AlarmMessageFileName = ReadAlarmMessageFileName(app());
 
@@ -104,59 +101,20 @@ void alarm_frm::Form_Load() {
   }
 }
 
-void alarm_frm::Form_Activate() {
-  if (!activatedOnce_) {
-    activatedOnce_ = true;
-    Timer1->start();
-  }
-  app().alarm.AlarmWindowActive = 1;
-}
-
-void alarm_frm::Form_Deactivate() { app().alarm.AlarmWindowActive = 0; }
-
-void alarm_frm::Form_Unload(bool&) { app().alarm.AlarmWindowActive = 0; }
-
-void alarm_frm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  if (!RefreshCurrentAlarm()) {
-    Timer1->stop();
-    closeForm();
-    return;
-  }
+bool alarm_frm::poll() {
+  if (!RefreshCurrentAlarm()) return false;
   Panel3D5->setText(Ui(app().alarm.AlarmTime));
+  return true;
 }
 
 void alarm_frm::Command3D1_Click(int index) {
-  if (index == 1) {
-    Timer1->stop();
-    closeForm();
-    return;
-  }
-  bool ok = true;
-  Trap(app(), [&] {
-    if (ShowMessage(app(), "0038", "", kStyleExclamationOkCancel) == kButtonOk) ok = ResetAlarm();
-  });
-  if (!ok) {
-    Timer1->stop();
-    closeForm();
-  }
+  if (index == 1) stopAndClose();
+  else confirmThen("0038", [this] { return ResetAlarm(); });
 }
 
-const std::string& alarm_frm::entry(int index) const {
-  if (index < 0 || index >= static_cast<int>(commands_.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "alarm window command entry " + std::to_string(index) + " missing");
-  return commands_[index];
-}
+std::string alarm_frm::ReadAlarmCode(int entryIndex) { return readEntryWord(entryIndex); }
 
-std::string alarm_frm::ReadAlarmCode(int entryIndex) {
-  const std::string& e = entry(entryIndex);
-  return ReadWordReply(app(), CommandCode(e), DataNumber(e));
-}
-
-bool alarm_frm::ResetAlarm() {
-  const std::string& e = entry(2);
-  return Exchange(app(), CommandCode(e), DataNumber(e) + ExecuteCode, 5).has_value();
-}
+bool alarm_frm::ResetAlarm() { return executeEntry(2); }
 
 bool alarm_frm::RefreshCurrentAlarm() {
   bool ok = false;
@@ -206,9 +164,8 @@ bool alarm_frm::refreshSlots() {
 }
 
 std::optional<std::string> alarm_frm::ReadParamErrorList(int slot) {
-  const std::string& countEntry = entry(slot == 0 ? 3 : 5);
   const std::string& itemEntry = entry(slot == 0 ? 4 : 6);
-  std::string word = ReadWordReply(app(), CommandCode(countEntry), DataNumber(countEntry));
+  std::string word = readEntryWord(slot == 0 ? 3 : 5);
   if (word.empty()) return std::nullopt;
   const auto count = SignedFromHex(word);
   std::string list;
@@ -233,25 +190,21 @@ std::optional<std::string> alarm_frm::ReadParamErrorList(int slot) {
 }
 
 std::optional<std::string> alarm_frm::ReadParamErrorListNew() {
-  const std::string& countEntry = entry(7);
-  std::string word = ReadWordReply(app(), CommandCode(countEntry), DataNumber(countEntry));
+  std::string word = readEntryWord(7);
   if (word.empty()) return std::nullopt;
   std::string list;
   for (auto i = SignedFromHex(word); i > 0; --i) {
-    const std::string& item = entry(8);
-    std::string value = ReadWordReply(app(), CommandCode(item), DataNumber(item));
+    std::string value = readEntryWord(8);
     if (value.empty()) return std::nullopt;
     list += ParamErrorTexts[1] + std::to_string(SignedFromHex(value)) + kLineEnd;
   }
   const int kind = app().core.ModelKind;
   if (kind != 7 && kind != 11) return list;
 
-  const std::string& flaggedCount = entry(9);
-  word = ReadWordReply(app(), CommandCode(flaggedCount), DataNumber(flaggedCount));
+  word = readEntryWord(9);
   if (word.empty()) return std::nullopt;
   for (auto i = SignedFromHex(word); i > 0; --i) {
-    const std::string& item = entry(10);
-    std::string flagged = ReadWordReply(app(), CommandCode(item), DataNumber(item));
+    std::string flagged = readEntryWord(10);
     if (flagged.empty()) return std::nullopt;
     auto number = ParseHex(flagged.substr(0, 2));
     auto flags = ParseHex(flagged.substr(2, 2));

@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/child_window.h"
-#include "core/command_table.h"
+#include "monitoring/alarm_poll_form.h"
 
 class QGroupBox;
 class QLabel;
@@ -18,13 +17,12 @@ class QPushButton;
 
 namespace tavrin {
 
-class alarm_frm : public ChildForm {
+class alarm_frm : public AlarmPollForm {
   Q_OBJECT
 
  public:
   explicit alarm_frm(App& app);
 
-  void Timer1_Timer();
   void Command3D1_Click(int index);
 
   // Reads and shows every slot once; false when an exchange failed (already reported) or a
@@ -35,9 +33,7 @@ class alarm_frm : public ChildForm {
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Deactivate() override;
-  void Form_Unload(bool& cancel) override;
+  bool poll() override;
 
  private:
   bool refreshSlots();
@@ -45,15 +41,12 @@ class alarm_frm : public ChildForm {
   bool ResetAlarm();
   std::optional<std::string> ReadParamErrorList(int slot);
   std::optional<std::string> ReadParamErrorListNew();
-  const std::string& entry(int index) const;
   void showSlot(int slot, const std::string& code, const std::string& name, const std::string& message);
 
-  FormCommands commands_;
   std::string AlarmMessageFileName;
   std::string NoAlarmText;
   std::array<std::string, 4> ParamErrorTexts;
   std::array<std::string, 8> ParamErrorFlagNames;
-  bool activatedOnce_ = false;
   std::array<std::string, 2> messages_;
 
   QGroupBox* Frame3D1;
@@ -66,7 +59,6 @@ class alarm_frm : public ChildForm {
   QPlainTextEdit* Text1;
   QPlainTextEdit* Text2;
   std::array<QPushButton*, 2> Command3D1;
-  QTimer* Timer1;
 };
 
 }  // namespace tavrin

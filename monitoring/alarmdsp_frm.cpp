@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 #include <vector>
 
 #include "core/app.h"
@@ -219,7 +220,8 @@ void alarmdsp_frm::LoadAlarmMonitorFile() {
 }
 
 void alarmdsp_frm::PrintAlarmMonitor() {
-  BusyGuard busy(*app().platform.busy);
+  std::optional<BusyGuard> busy;
+  if (app().platform.busy) busy.emplace(*app().platform.busy);
   Trap(app(), [this] {
     CaptionReader captions(app());
     captions.seek("1107");
@@ -227,6 +229,7 @@ void alarmdsp_frm::PrintAlarmMonitor() {
     for (std::string& h : headings) h = captions.next();
     captions.next();
 
+    if (!app().platform.printer) throw RuntimeFailure(kDeviceUnavailable, "no printer");
     std::unique_ptr<PrintJob> job = app().platform.printer->start(windowTitle());
     {
       TextPrintout out(*job, QString::fromStdString(app().core.SystemFontName), 12);

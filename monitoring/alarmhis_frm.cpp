@@ -13,11 +13,10 @@
 #include "core/texts.h"
 #include "monitoring/alarm_messages.h"
 #include "platform/failure.h"
-#include "platform/message_boxes.h"
 
 namespace tavrin {
 
-alarmhis_frm::alarmhis_frm(App& app) : ChildForm(app, "alarmhis_frm") {
+alarmhis_frm::alarmhis_frm(App& app) : AlarmPollForm(app, "alarmhis_frm") {
   auto* top = new QVBoxLayout(this);
   Panel3D1 = control(new QLabel, "Panel3D1");
   Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -40,12 +39,10 @@ alarmhis_frm::alarmhis_frm(App& app) : ChildForm(app, "alarmhis_frm") {
     buttons->addWidget(Command3D1[i]);
   }
   top->addLayout(buttons);
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, &alarmhis_frm::Timer1_Timer);
 }
 
 void alarmhis_frm::Form_Load() {
-  activatedOnce_ = false;
+  loadStarts();
   // This window keeps its designed font instead of the system font.
   setFont(QFont("Arial", 9));
   setPlacement(Placement::TopLeft);
@@ -64,46 +61,9 @@ void alarmhis_frm::Form_Load() {
   if (app().core.ModelKind == kStreamKind) Panel3D2[3]->setEnabled(false);
 }
 
-void alarmhis_frm::Form_Activate() {
-  if (!activatedOnce_) {
-    activatedOnce_ = true;
-    Timer1->start();
-  }
-  app().alarm.AlarmWindowActive = 1;
-}
-
-void alarmhis_frm::Form_Deactivate() { app().alarm.AlarmWindowActive = 0; }
-
-void alarmhis_frm::Form_Unload(bool&) { app().alarm.AlarmWindowActive = 0; }
-
-void alarmhis_frm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  if (!ReadAlarmHistory()) {
-    Timer1->stop();
-    closeForm();
-  }
-}
-
 void alarmhis_frm::Command3D1_Click(int index) {
-  if (index == 1) {
-    Timer1->stop();
-    closeForm();
-    return;
-  }
-  bool ok = true;
-  Trap(app(), [&] {
-    if (ShowMessage(app(), "0037", "", kStyleExclamationOkCancel) == kButtonOk) ok = ClearAlarmHistory();
-  });
-  if (!ok) {
-    Timer1->stop();
-    closeForm();
-  }
-}
-
-const std::string& alarmhis_frm::entry(int index) const {
-  if (index < 0 || index >= static_cast<int>(commands_.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "history window command entry " + std::to_string(index) + " missing");
-  return commands_[index];
+  if (index == 1) stopAndClose();
+  else confirmThen("0037", [this] { return ClearAlarmHistory(); });
 }
 
 void alarmhis_frm::addLine(const std::string& line) {
@@ -116,10 +76,7 @@ std::string alarmhis_frm::ReadHistoryTime(const std::string& command, const std:
   return reply ? reply->substr(2, 8) : std::string();
 }
 
-bool alarmhis_frm::ClearAlarmHistory() {
-  const std::string& e = entry(2);
-  return Exchange(app(), CommandCode(e), DataNumber(e) + ExecuteCode, 5).has_value();
-}
+bool alarmhis_frm::ClearAlarmHistory() { return executeEntry(2); }
 
 bool alarmhis_frm::ReadAlarmHistory() {
   bool ok = false;
@@ -133,8 +90,7 @@ bool alarmhis_frm::listHistory() {
   const int kind = app().core.ModelKind;
   std::int64_t last = 9;
   if (!IsClassicKind(kind)) {
-    const std::string& countEntry = entry(3);
-    std::string word = ReadWordReply(app(), CommandCode(countEntry), DataNumber(countEntry));
+    std::string word = readEntryWord(3);
     if (word.empty()) return false;
     last = SignedFromHex(word) - 1;
   }

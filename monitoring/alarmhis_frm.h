@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/child_window.h"
-#include "core/command_table.h"
+#include "monitoring/alarm_poll_form.h"
 
 class QLabel;
 class QListWidget;
@@ -16,13 +15,12 @@ class QPushButton;
 
 namespace tavrin {
 
-class alarmhis_frm : public ChildForm {
+class alarmhis_frm : public AlarmPollForm {
   Q_OBJECT
 
  public:
   explicit alarmhis_frm(App& app);
 
-  void Timer1_Timer();
   void Command3D1_Click(int index);
   // Rebuilds List1 from the amplifier; false when an exchange failed (already reported) or a
   // run-time failure was reported. An empty history is a good listing.
@@ -32,28 +30,22 @@ class alarmhis_frm : public ChildForm {
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Deactivate() override;
-  void Form_Unload(bool& cancel) override;
+  bool poll() override { return ReadAlarmHistory(); }
 
  private:
   bool listHistory();
   void addLine(const std::string& line);
   std::string ReadHistoryTime(const std::string& command, const std::string& data);
   bool ClearAlarmHistory();
-  const std::string& entry(int index) const;
 
-  FormCommands commands_;
   std::string AlarmMessageFileName;
   std::string NoAlarmText;
-  bool activatedOnce_ = false;
   std::vector<std::string> lines_;
 
   QLabel* Panel3D1;
   std::array<QLabel*, 4> Panel3D2;
   QListWidget* List1;
   std::array<QPushButton*, 2> Command3D1;
-  QTimer* Timer1;
 };
 
 }  // namespace tavrin
