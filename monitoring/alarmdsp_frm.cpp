@@ -1,0 +1,253 @@
+#include "monitoring/alarmdsp_frm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+#include <vector>
+
+#include "core/app.h"
+#include "core/command_table.h"
+#include "core/helpers.h"
+#include "core/reply_check.h"
+#include "core/texts.h"
+#include "core/window_services.h"
+#include "monitoring/alarm_messages.h"
+#include "monitoring/status_value.h"
+#include "platform/atomic_save.h"
+#include "platform/cp932.h"
+#include "platform/data_files.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "platform/ui_seams.h"
+
+namespace tavrin {
+
+namespace {
+constexpr int kRecordLength = 55;
+constexpr int kNameWidth = 35, kValueWidth = 9, kUnitWidth = 6, kNoWidth = 3;
+
+// A text cut or blank-padded to a byte width; a double-byte character that would be split
+// at the edge is left out rather than cut in half.
+std::string FixedField(const std::string& text, int width) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    if (out.size() + len > static_cast<std::size_t>(width)) break;
+    out += text.substr(i, len);
+    i += len;
+  }
+  out.resize(width, ' ');
+  return out;
+}
+
+// The drive-memory digit that chooses an item's unit instead of the monitor table's.
+struct MemoryUnit {
+  const std::vector<std::string>* table = nullptr;
+  const char* address = "";
+  int position = 0;
+};
+
+MemoryUnit MemoryUnitFor(const App& app, int row) {
+  const int kind = app.core.ModelKind;
+  if (kind == 1 && row == 14) return {&app.core.SpeedUnitNames, "20001E56", 6};
+  if ((kind == 3 || kind == 8) && row <= 2) return {&app.core.LengthUnitNames, "20001E08", 5};
+  if ((kind == 3 || kind == 8) && row == 6) return {&app.core.FeedUnitNames, "20001E08", 5};
+  return {};
+}
+}  // namespace
+
+alarmdsp_frm::alarmdsp_frm(App& app) : ChildForm(app, "alarmdsp_frm") {
+  auto* top = new QVBoxLayout(this);
+  auto* fileRow = new QHBoxLayout;
+  Label5 = control(new QLabel, "Label5(0)");
+  Text1 = control(new QLineEdit, "Text1");
+  Text1->setMinimumWidth(360);
+  fileRow->addWidget(Label5);
+  fileRow->addWidget(Text1, 1);
+  top->addLayout(fileRow);
+
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < 2; ++i) {
+    Label4[i] = control(new QLabel, "Label4(" + std::to_string(i) + ")");
+    grid->addWidget(Label4[i], 0, i);
+  }
+  for (int r = 0; r < kRows; ++r) {
+    const std::string index = "(" + std::to_string(r) + ")";
+    Label1[r] = control(new QLabel, "Label1" + index);
+    Label2[r] = control(new QLabel, "Label2" + index);
+    Label3[r] = control(new QLabel, "Label3" + index);
+    Label1[r]->setMinimumWidth(240);
+    Label2[r]->setMinimumWidth(90);
+    Label2[r]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Label2[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label3[r]->setMinimumWidth(50);
+    grid->addWidget(Label1[r], r + 1, 0);
+    grid->addWidget(Label2[r], r + 1, 1);
+    grid->addWidget(Label3[r], r + 1, 2);
+  }
+  top->addLayout(grid);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (int i = 0; i < 3; ++i) {
+    Command1[i] = control(new QPushButton, "Command1(" + std::to_string(i) + ")");
+    connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    buttons->addWidget(Command1[i]);
+  }
+  top->addLayout(buttons);
+}
+
+void alarmdsp_frm::Form_Load() {
+  InitChildForm(app(), this);
+  // From its loading until it closes this window keeps the reply check from announcing an
+  // alarm itself.
+  app().alarm.AlarmWindowActive = 1;
+
+  CaptionReader captions(app());
+  setCaption(captions.seek("1101"));
+  label5Caption_ = captions.next();
+  Label5->setText(Ui(label5Caption_));
+  for (QLabel* heading : Label4) heading->setText(Ui(captions.next()));
+  Command1[0]->setText(Ui(captions.next()));
+  Command1[1]->setText(Ui(captions.next()));
+  Command1[2]->setText(Ui(captions.seek("0003")));
+
+  // The count entry, then the values and memory entries of the two records after it.
+  FormCommands entries = CommandFixedCountLoad(app(), "1101", 3);
+  countEntry_ = entries[0];
+  valuesEntry_ = entries[1];
+  memoryEntry_ = entries[2];
+
+  if (!IsClassicKind(app().core.ModelKind)) Command1[1]->setEnabled(false);
+}
+
+void alarmdsp_frm::Form_Activate() { EnableFileMenu(app(), 1); }
+
+void alarmdsp_frm::Form_Deactivate() { EnableFileMenu(app(), 0); }
+
+void alarmdsp_frm::Form_Unload(bool&) {
+  EnableFileMenu(app(), 0);
+  app().alarm.AlarmWindowActive = 0;
+}
+
+void alarmdsp_frm::Command1_Click(int index) {
+  switch (index) {
+    case 0: ReadAlarmTimeData(); break;
+    case 1:
+      if (app().windows) app().windows->showWindow("almgraph_frm");
+      break;
+    case 2: closeForm(); break;
+  }
+}
+
+void alarmdsp_frm::setRow(int row, const std::string* name, const std::string* value, const std::string* unit) {
+  if (row < 0 || row >= kRows) throw RuntimeFailure(kNoControlElement, "alarm-time row " + std::to_string(row));
+  if (name) Label1[row]->setText(Ui(names_[row] = *name));
+  if (value) Label2[row]->setText(Ui(values_[row] = *value));
+  if (unit) Label3[row]->setText(Ui(units_[row] = *unit));
+}
+
+std::string alarmdsp_frm::ReadMemoryDigit(const std::string& address, int position) {
+  std::optional<std::string> reply = Exchange(app(), CommandCode(memoryEntry_), DataNumber(memoryEntry_) + address, 9);
+  return reply ? MidText(*reply, position, 1) : std::string();
+}
+
+void alarmdsp_frm::ReadAlarmTimeData() { Trap(app(), [this] { readNamesAndValues(); }); }
+
+void alarmdsp_frm::readNamesAndValues() {
+  std::string count = ReadWordReply(app(), CommandCode(countEntry_), DataNumber(countEntry_));
+  if (count.empty()) return;
+  lastRow_ = static_cast<int>(SignedFromHex(count)) - 1;
+  const int first = MonitorFirstRecord(app());
+  for (int row = 0; row <= lastRow_; ++row) {
+    if (row >= kRows) throw RuntimeFailure(kNoControlElement, "more alarm-time items than rows");
+    MonitorItemRecord item = ReadMonitorItem(app(), first + row);
+    setRow(row, &item.name, nullptr, nullptr);
+    std::string unit = item.unit;
+    if (MemoryUnit m = MemoryUnitFor(app(), row); m.table) {
+      std::string digit = ReadMemoryDigit(m.address, m.position);
+      if (digit.empty()) return;
+      std::size_t index = digit[0] >= '0' && digit[0] <= '9' ? static_cast<std::size_t>(digit[0] - '0') : 0;
+      if (index >= m.table->size()) throw RuntimeFailure(kSubscriptOutOfRange, "unit digit outside its table");
+      unit = (*m.table)[index];
+    }
+    setRow(row, nullptr, nullptr, &unit);
+  }
+  ReadAlarmTimeValues();
+}
+
+void alarmdsp_frm::ReadAlarmTimeValues() {
+  auto n = ParseHex(DataNumber(valuesEntry_));
+  if (!n) throw RuntimeFailure(kTypeMismatch, "values data number is not hex");
+  for (int row = 0; row <= lastRow_; ++row, ++*n) {
+    std::optional<std::string> reply = Exchange(app(), CommandCode(valuesEntry_), ToHex(*n, 2), 17);
+    if (!reply) return;
+    std::string text = StatusValueDisplayText(*reply);
+    setRow(row, nullptr, &text, nullptr);
+  }
+}
+
+void alarmdsp_frm::SaveAlarmMonitorFile() {
+  Trap(app(), [this] {
+    if (names_[0].empty()) {
+      Text1->clear();
+      ShowMessage(app(), "0009", "", kStyleExclamationOk);
+      return;
+    }
+    std::string bytes;
+    for (int r = 0; r < kRows; ++r)
+      bytes += FixedField(std::to_string(r + 1), kNoWidth) + FixedField(names_[r], kNameWidth) +
+               FixedField(values_[r], kValueWidth) + FixedField(units_[r], kUnitWidth) + "\r\n";
+    AtomicSave(app().core.CurrentFileName, bytes);
+  });
+}
+
+void alarmdsp_frm::LoadAlarmMonitorFile() {
+  Trap(app(), [this] {
+    RecordFile file(app().core.CurrentFileName, kRecordLength);
+    for (int k = 0; k < file.recordCount(); ++k) {
+      std::string r = file.read(k + 1);
+      std::string name = TrimRight(r.substr(3, kNameWidth));
+      std::string value = TrimRight(r.substr(38, kValueWidth));
+      std::string unit = TrimRight(r.substr(47, kUnitWidth));
+      setRow(k, &name, &value, &unit);
+    }
+  });
+}
+
+void alarmdsp_frm::PrintAlarmMonitor() {
+  std::optional<BusyGuard> busy;
+  if (app().platform.busy) busy.emplace(*app().platform.busy);
+  Trap(app(), [this] {
+    CaptionReader captions(app());
+    captions.seek("1107");
+    std::array<std::string, 3> headings;
+    for (std::string& h : headings) h = captions.next();
+    captions.next();
+
+    if (!app().platform.printer) throw RuntimeFailure(kDeviceUnavailable, "no printer");
+    std::unique_ptr<PrintJob> job = app().platform.printer->start(windowTitle());
+    {
+      TextPrintout out(*job, QString::fromStdString(app().core.SystemFontName), 12);
+      out.printLine(250, label5Caption_ + " " + ToCp932(Text1->text()));
+      out.printAt(250, "No.");
+      out.printAt(700, headings[0]);
+      out.printAt(5250, headings[1]);
+      out.printLine(6750, headings[2]);
+      out.printLine(0, std::string(79, '-'));
+      for (int r = 0; r < kRows; ++r) {
+        out.printAt(250, FixedField(std::to_string(r + 1), kNoWidth));
+        out.printAt(700, FixedField(names_[r], kNameWidth));
+        out.printAt(5250, FixedField(values_[r], kValueWidth));
+        out.printLine(6750, FixedField(units_[r], kUnitWidth));
+      }
+    }
+    if (!job->finish()) throw RuntimeFailure(kDeviceUnavailable, "the printout could not be finished");
+  });
+}
+
+}  // namespace tavrin
