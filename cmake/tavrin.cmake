@@ -6,6 +6,8 @@ function(tavrin_library name)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
+    # A header added later must reach the meta-object compiler without a clean build.
+    set_property(TARGET ${name} PROPERTY AUTOGEN_TARGET_DEPENDS ${headers})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
