@@ -13,8 +13,9 @@ struct BitPositionRecord {
   std::array<int, 6> bits{};
 };
 
-// Record ModelKind of bitpos.dat, read afresh. Throws 53/62 for a missing file or record,
-// 6 for a bit number of 31 or more, 5 for a negative one.
+// Record ModelKind of bitpos.dat, read afresh. Throws 53/62 for a missing file or record.
+// The numbers are returned as written; the operations below throw 6 when they use a bit
+// number of 31 or more and 5 when they use a negative one.
 BitPositionRecord ReadBitPositionRecord(const App& app);
 
 // The word with bits 1, 2, 3 and, by direction, 4 (0) or 5 (any other) set: 8 hex digits.

@@ -1,5 +1,7 @@
 #include "core/reply_check.h"
 
+#include <algorithm>
+
 #include "core/app.h"
 #include "core/command_table.h"
 #include "core/helpers.h"
@@ -15,8 +17,6 @@ namespace tavrin {
 
 namespace {
 
-bool AcceptedLetter(char c) { return c == 'A' || c == 'a' || c == 'J' || c == 'j'; }
-
 // Reads and announces the current alarm. False when the alarm read got no usable reply.
 bool AnnounceAlarm(App& app) {
   std::string entry = CommandSingleKeyLoad(app, "1001");
@@ -24,7 +24,7 @@ bool AnnounceAlarm(App& app) {
   int length = 9;
   std::string reply = app.link().ReceiveReply(length);
   // Only a whole, good reply with an accepted letter carries an alarm code.
-  if (reply.size() != 9 || reply[0] != kSTX || !AcceptedLetter(reply[1])) {
+  if (reply.size() != 9 || reply[0] != kSTX || !IsAcceptedLetter(reply[1])) {
     ShowMessage(app, "0001", "", kStyleExclamationOk);
     return false;
   }
@@ -40,23 +40,28 @@ int Check(App& app, const std::string& reply, int expected) {
     ShowMessage(app, closed && ReadMachineStatusSetting(app) == 1 ? "0062" : "0001", "", kStyleExclamationOk);
     return 1;
   }
-  if (reply.compare(0, 3, "Err") == 0 || reply.size() < 2) {
+  if (reply.compare(0, 3, "Err") == 0) {
+    ShowMessage(app, "0002", "", kStyleExclamationOk);
+    return 1;
+  }
+  // The link hands back a rejected letter as STX and the letter alone; any other reply that
+  // is shorter than asked for was cut off by a silence. Its fields would reach the caller as
+  // empty values and its letter is not to be trusted, so it is a failure that leaves the
+  // alarm notice as it was.
+  const bool errorLetter = reply.size() >= 2 && reply[0] == kSTX && !IsAcceptedLetter(reply[1]);
+  if (!errorLetter && static_cast<int>(reply.size()) < std::max(expected, 2)) {
     ShowMessage(app, "0002", "", kStyleExclamationOk);
     return 1;
   }
   const char letter = reply[1];
   int result = 0;
-  if (!AcceptedLetter(letter)) {
+  if (!IsAcceptedLetter(letter)) {
     static const std::string errorLetters = "BCDEF";
     auto upper = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
     auto pos = errorLetters.find(upper);
     std::string detail = pos == std::string::npos ? "" : "00" + std::to_string(pos + 1);
     ShowMessage(app, "0002", detail, kStyleExclamationOk);
     result = 1;
-  } else if (static_cast<int>(reply.size()) < expected) {
-    // A partial reply would hand empty fields to the caller as values.
-    ShowMessage(app, "0002", "", kStyleExclamationOk);
-    return 1;
   }
 
   AlarmState& alarm = app.alarm;

@@ -11,7 +11,10 @@ namespace tavrin {
 class App;
 
 // 0 when the reply is usable (its data start at its third character); 1 when a failure was
-// found and already shown. A reply shorter than the length the caller asked for is a failure.
+// found and already shown. A reply shorter than the length the caller asked for is a failure
+// ("0002") that leaves the alarm notice alone, except a rejected letter, which the link hands
+// back as STX and the letter: that is an error report and, for "b".."f", an alarm report.
+// The link stays busy until the check has ended, message boxes included.
 int CheckReply(App& app, const std::string& reply);
 
 // True exactly when the reply's status letter is "a" and the previous one seen here was "A".

@@ -37,10 +37,6 @@ std::string ReplyFrame(std::string_view stationChar, char letter, std::string_vi
   return std::string(1, kSTX) + body + ComputeChecksum(body);
 }
 
-namespace {
-bool AcceptedLetter(char c) { return c == 'A' || c == 'a' || c == 'J' || c == 'j'; }
-}  // namespace
-
 SerialLink::SerialLink(App& app) : app_(app) {
   if (app_.platform.port) app_.platform.port->setEventHandler([this](int event) { OnComm(event); });
 }
@@ -121,7 +117,7 @@ std::string SerialLink::ReceiveReply(int& expectedLength) {
       continue;
     }
     held += port->input(1);
-    if (held.size() == letterPosition && held[0] == kSTX && !AcceptedLetter(held.back())) {
+    if (held.size() == letterPosition && held[0] == kSTX && !IsAcceptedLetter(held.back())) {
       ++failures;
       if (failures < 3) held.clear();
       restart();

@@ -15,6 +15,9 @@ inline constexpr char kSTX = '\x02';
 inline constexpr char kETX = '\x03';
 inline constexpr char kEOT = '\x04';
 
+// The status letters of a usable reply: "A" normal, "a" with an alarm present, "J" and "j".
+inline bool IsAcceptedLetter(char c) { return c == 'A' || c == 'a' || c == 'J' || c == 'j'; }
+
 // The low byte of the sum of the character codes as two upper-case hex digits.
 std::string ComputeChecksum(std::string_view text);
 

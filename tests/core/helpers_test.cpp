@@ -4,18 +4,12 @@
 
 #include "platform/failure.h"
 #include "tests/support/cases.h"
+#include "tests/support/failure_of.h"
 
 namespace tavrin {
 namespace {
 
-int FailureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::FailureOf;
 
 TEST(Helpers, CharacterClassChecks) {
   EXPECT_EQ(HasNonDigit("123", 3), 0);

@@ -4,9 +4,8 @@
 
 #include "core/app.h"
 #include "platform/clock.h"
-#include "platform/termios_serial_port.h"
+#include "tests/support/pty_link.h"
 #include "tests/support/rig.h"
-#include "tools/ampsim/connect.h"
 
 namespace tavrin {
 namespace {
@@ -178,29 +177,14 @@ TEST_F(StationLinkTest, ThirdRejectedLetterKeepsStxAndLetter) {
 }
 
 TEST(LinkOverPty, ExchangesWithTheSimulatedAmplifier) {
-  test::TempDir dir;
-  test::CopySampleInstallation(dir.path());
-  ampsim::Amplifier amp(1, dir.path());
-  amp.onCommand("05", [](ampsim::Amplifier&, const ampsim::Request& r) { return Reply::Data(r.data + "00"); });
-  ampsim::PtyServer server(amp);
-  ASSERT_TRUE(server.ok());
-  server.start();
-
-  SteadyClock clock;
-  TermiosSerialPort port([&](int) { return server.devicePath(); });
-  port.setSettings("9600,E,8,1");
-  ASSERT_TRUE(port.open(1));
-  Platform p;
-  p.port = &port;
-  p.clock = &clock;
-  App app(p);
-  app.core.ModelKind = 1;
+  test::PtyLink link;
+  link.amp.onCommand("05", [](ampsim::Amplifier&, const ampsim::Request& r) { return Reply::Data(r.data + "00"); });
+  ASSERT_TRUE(link.start());
   for (int i = 0; i < 20; ++i) {
-    app.link().SendRequest("05", "0A");
+    link.app->link().SendRequest("05", "0A");
     int expected = 9;
-    EXPECT_EQ(app.link().ReceiveReply(expected), ReplyFrame("", 'A', "0A00"));
+    EXPECT_EQ(link.app->link().ReceiveReply(expected), ReplyFrame("", 'A', "0A00"));
   }
-  server.stop();
 }
 
 }  // namespace

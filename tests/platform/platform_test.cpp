@@ -9,23 +9,16 @@
 #include "platform/registry.h"
 #include "platform/serial_port.h"
 #include "platform/termios_serial_port.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/rig.h"
 
 namespace tavrin {
 namespace {
 
+using test::FailureOf;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-int FailureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(Cp932, ConvertsBothWaysAndSurvivesACutCharacter) {
   const std::string motor = "\x83\x82\x81\x5B\x83\x5E";  // "モーター" without the last char: モータ
