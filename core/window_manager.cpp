@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+
+#include "core/serial_link.h"
 
 #include "core/app.h"
 
@@ -101,6 +104,15 @@ void MdiWindowManager::onSubWindowActivated(QMdiSubWindow* window) {
   // The focus went to a message box or a dialog: the active child has not changed.
   if (!next && current_ && !current_->closing()) return;
   if (next == current_) return;
+  // A window that closes inside another exchange's message box hands the activation on while
+  // that exchange is still under way; the next window's opening exchange waits for its end.
+  if (next && app_.link().busy()) {
+    QPointer<QMdiSubWindow> frame(window);
+    QTimer::singleShot(50, this, [this, frame] {
+      if (frame && area_->activeSubWindow() == frame) onSubWindowActivated(frame);
+    });
+    return;
+  }
   if (current_) current_->deactivated();
   current_ = next;
   if (next) next->activated();

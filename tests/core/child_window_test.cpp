@@ -12,6 +12,8 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include <QTimer>
+#include <chrono>
+#include <thread>
 #include "tests/support/rig.h"
 
 namespace tavrin {
@@ -148,6 +150,28 @@ TEST_F(ChildWindowTest, ModalBoxDoesNotDeactivateTheActiveChild) {
   EXPECT_EQ(a.activations, activations);
   EXPECT_EQ(windows.activeForm()->formName(), "a_frm");
   rig.app->platform.boxes = &rig.boxes;
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A window activated while another exchange is under way (its reply check's message box is
+// open) does its activation only when that exchange has ended.
+TEST_F(ChildWindowTest, ActivationWaitsForTheExchangeUnderWay) {
+  windows.showWindow("a_frm");
+  rig.app->link().SendRequest("05", "00");  // an exchange begins
+  windows.showWindow("b_frm");
+  EXPECT_EQ(b.activations, 0);
+  rig.app->link().endExchange();
+  for (int i = 0; i < 20 && b.activations == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(b.activations, 1);
+  EXPECT_EQ(a.deactivations, 1);
 }
 
 }  // namespace
