@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "core/serial_link.h"
 #include "core/texts.h"
 #include "core/window_manager.h"
 #include "platform/failure.h"
