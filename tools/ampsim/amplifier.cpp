@@ -152,6 +152,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallCoreModel(amp);
   InstallParameterModel(amp);
   InstallMonitoringModel(amp);
+  InstallDiagnosisModel(amp);
 }
 
 }  // namespace ampsim
