@@ -68,7 +68,7 @@ std::string ScaledHeadValue(std::optional<int> scale0, std::optional<int> scale1
   return std::to_string(rounded);
 }
 
-absdata_frm::absdata_frm(App& app) : DiagnosisForm(app, "absdata_frm") {
+absdata_frm::absdata_frm(App& app) : DiagnosisForm(app, "absdata_frm", HelpRule::WhileActive) {
   setFixedSize(9435 / kTwipsPerPixel, 5610 / kTwipsPerPixel);
   for (int i = 0; i < 20; ++i) {
     Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
@@ -157,9 +157,6 @@ void absdata_frm::Form_Activate() {
     started = 1;
   }
 }
-
-void absdata_frm::Form_Deactivate() { EnableHelpMenu(app(), 1); }
-void absdata_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
 
 void absdata_frm::Command3D1_Click() {
   Timer1->stop();

@@ -30,8 +30,6 @@ class absdata_frm : public DiagnosisForm {
  protected:
   void Form_Load() override;
   void Form_Activate() override;
-  void Form_Deactivate() override;
-  void Form_Unload(bool& cancel) override;
 
  private:
   bool olderKinds() const;

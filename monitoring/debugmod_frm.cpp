@@ -41,7 +41,7 @@ std::string AlignedAddress(const std::string& text, int width) {
   return text.size() >= 8 ? text : std::string(8 - text.size(), '0') + text;
 }
 
-debugmod_frm::debugmod_frm(App& app) : DiagnosisForm(app, "debugmod_frm") {
+debugmod_frm::debugmod_frm(App& app) : DiagnosisForm(app, "debugmod_frm", HelpRule::Untouched) {
   for (int i = 0; i < 9; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
   auto makeBox = [this](const char* name) {
     auto* box = control(new QLineEdit(this), name);

@@ -7,6 +7,17 @@
 
 namespace tavrin {
 
+DiagnosisForm::DiagnosisForm(App& app, std::string formName, HelpRule help)
+    : ChildForm(app, std::move(formName)), help_(help) {}
+
+void DiagnosisForm::Form_Deactivate() {
+  if (help_ == HelpRule::WhileActive) EnableHelpMenu(app(), 1);
+}
+
+void DiagnosisForm::Form_Unload(bool&) {
+  if (help_ != HelpRule::Untouched) EnableHelpMenu(app(), 1);
+}
+
 QLabel* DiagnosisForm::makeLabel(const std::string& name, bool valuePanel) {
   auto* label = control(new QLabel(this), name);
   if (valuePanel) {

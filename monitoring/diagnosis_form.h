@@ -14,9 +14,15 @@ namespace tavrin {
 
 class DiagnosisForm : public ChildForm {
  public:
-  using ChildForm::ChildForm;
+  // How the window gives the Help menu back: WhileActive enables it at deactivation and at
+  // closing, WhileOpen at closing only. Each window disables it itself, when its rule says.
+  enum class HelpRule { Untouched, WhileActive, WhileOpen };
+  DiagnosisForm(App& app, std::string formName, HelpRule help);
 
  protected:
+  void Form_Deactivate() override;
+  void Form_Unload(bool& cancel) override;
+
   // A label named like "Panel3D2(1)"; value panels are sunken, caption labels flat.
   QLabel* makeLabel(const std::string& name, bool valuePanel);
   // Runs body in the trap: a run-time failure is reported as "0039". The window closes when
@@ -24,6 +30,9 @@ class DiagnosisForm : public ChildForm {
   bool runOrClose(const std::function<bool()>& body);
   // Stops the named timer and closes the window when body does not run to its end.
   void tickOrClose(QTimer* timer, const std::function<bool()>& body);
+
+ private:
+  HelpRule help_;
 };
 
 // Sets a label's text from code page 932 bytes.

@@ -17,7 +17,7 @@ constexpr const char* kRowAddressesOfKind2[5] = {"20001E1A", "20001E1C", "20001E
 constexpr const char* kRowAddresses[5] = {"20001E0E", "20001E7A", "20001E78", "20001E7C", "20001E7E"};
 }  // namespace
 
-inertia_frm::inertia_frm(App& app) : DiagnosisForm(app, "inertia_frm") {
+inertia_frm::inertia_frm(App& app) : DiagnosisForm(app, "inertia_frm", HelpRule::WhileActive) {
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 3; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
   Panel3D2 = makeLabel("Panel3D2", true);
@@ -66,9 +66,6 @@ void inertia_frm::Form_Activate() {
     started = 1;
   }
 }
-
-void inertia_frm::Form_Deactivate() { EnableHelpMenu(app(), 1); }
-void inertia_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
 
 void inertia_frm::Command3D1_Click() {
   Timer1->stop();

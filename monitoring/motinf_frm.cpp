@@ -21,7 +21,7 @@ std::string LookUpMotorName(const App& app, const std::string& motorCode) {
   return line.size() > 9 ? line.substr(9) : std::string();
 }
 
-motinf_frm::motinf_frm(App& app) : DiagnosisForm(app, "motinf_frm") {
+motinf_frm::motinf_frm(App& app) : DiagnosisForm(app, "motinf_frm", HelpRule::WhileOpen) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);
@@ -70,7 +70,5 @@ bool motinf_frm::readValues() {
   readDone = 1;
   return true;
 }
-
-void motinf_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
 
 }  // namespace tavrin

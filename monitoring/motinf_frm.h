@@ -25,7 +25,6 @@ class motinf_frm : public DiagnosisForm {
  protected:
   void Form_Load() override;
   void Form_Activate() override;
-  void Form_Unload(bool& cancel) override;
 
  private:
   bool readValues();

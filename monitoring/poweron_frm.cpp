@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-poweron_frm::poweron_frm(App& app) : DiagnosisForm(app, "poweron_frm") {
+poweron_frm::poweron_frm(App& app) : DiagnosisForm(app, "poweron_frm", HelpRule::WhileActive) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);
@@ -50,8 +50,5 @@ bool poweron_frm::readCounters() {
   readDone = 1;
   return true;
 }
-
-void poweron_frm::Form_Deactivate() { EnableHelpMenu(app(), 1); }
-void poweron_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
 
 }  // namespace tavrin

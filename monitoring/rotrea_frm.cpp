@@ -40,7 +40,7 @@ std::optional<std::string> LookUpReason(const RecordFile& table, const std::stri
   return std::nullopt;
 }
 
-rotrea_frm::rotrea_frm(App& app) : DiagnosisForm(app, "rotrea_frm") {
+rotrea_frm::rotrea_frm(App& app) : DiagnosisForm(app, "rotrea_frm", HelpRule::WhileActive) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   Panel3D1[1] = makeLabel("Panel3D1(1)", false);
@@ -69,9 +69,6 @@ void rotrea_frm::Form_Activate() {
   EnableHelpMenu(app(), 0);
   if (readDone == 0) runOrClose([this] { return readReasons(); });
 }
-
-void rotrea_frm::Form_Deactivate() { EnableHelpMenu(app(), 1); }
-void rotrea_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
 
 bool rotrea_frm::readReasons() {
   auto reply = Exchange(app(), CommandCode(commands_[0]), DataNumber(commands_[0]), 9);

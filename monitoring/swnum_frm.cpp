@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-swnum_frm::swnum_frm(App& app) : DiagnosisForm(app, "swnum_frm") {
+swnum_frm::swnum_frm(App& app) : DiagnosisForm(app, "swnum_frm", HelpRule::WhileActive) {
   // This window keeps the font it was designed with.
   setFont(QFont(QStringLiteral("Arial"), 9));
   auto* grid = new QGridLayout(this);
@@ -49,8 +49,5 @@ bool swnum_frm::readNumber() {
   readDone = 1;
   return true;
 }
-
-void swnum_frm::Form_Deactivate() { EnableHelpMenu(app(), 1); }
-void swnum_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
 
 }  // namespace tavrin

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kValue1Address = "20001E5E";
 }  // namespace
 
-vcauto_frm::vcauto_frm(App& app) : DiagnosisForm(app, "vcauto_frm") {
+vcauto_frm::vcauto_frm(App& app) : DiagnosisForm(app, "vcauto_frm", HelpRule::Untouched) {
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 5; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
   for (int i = 0; i < 2; ++i) Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true);

@@ -14,19 +14,9 @@ namespace {
 using test::DiagnosisRig;
 using Strings = std::vector<std::string>;
 
-absdata_frm* OpenAndStart(DiagnosisRig& rig) {
-  auto* w = rig.show<absdata_frm>("absdata_frm");
-  EXPECT_NE(w, nullptr);
-  QTimer* timer = rig.timer(w);
-  EXPECT_TRUE(timer->isActive());
-  EXPECT_EQ(timer->interval(), 50);
-  EXPECT_TRUE(rig.takeRequests().empty()) << "the first activation only starts the timer";
-  return w;
-}
-
 TEST(AbsolutePosition, Kind1TickReadsScalesPositionsAndStatusItems) {
   DiagnosisRig rig(1);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D9 04", "D9 05", "D8 18", "D8 19", "D8 20", "DA 0D", "DA 0E"}));
   EXPECT_EQ(rig.label(w, "Panel3D2(0)"), "123456");
@@ -41,7 +31,7 @@ TEST(AbsolutePosition, Kind1TickReadsScalesPositionsAndStatusItems) {
 
 TEST(AbsolutePosition, Kind2CountsPositionsTenLowerAndHasNoScaledValue) {
   DiagnosisRig rig(2);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D8 08", "D8 09", "D8 10", "DA 0B", "DA 0C"}));
   EXPECT_EQ(rig.label(w, "Panel3D2(0)"), "123456");
@@ -54,7 +44,7 @@ TEST(AbsolutePosition, Kind2CountsPositionsTenLowerAndHasNoScaledValue) {
 class ScaleKindTest : public ::testing::TestWithParam<int> {};
 TEST_P(ScaleKindTest, Kinds3And8ReadParameters5And6) {
   DiagnosisRig rig(GetParam());
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   w->Timer1_Timer();
   Strings requests = rig.takeRequests();
   EXPECT_EQ(Strings(requests.begin(), requests.begin() + 2), (Strings{"D9 05", "D9 06"}));
@@ -98,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaleFromTextTest,
 TEST(AbsolutePosition, ScaleOfZeroLeavesHeadValue1EmptyAndTheTickGoesOn) {
   DiagnosisRig rig(1);
   rig.model().parameterFields[4] = "10000000";
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests().size(), 7u);
   EXPECT_EQ(rig.label(w, "Panel3D2(0)"), "123456");
@@ -114,7 +104,7 @@ TEST(AbsolutePosition, ScaleOfZeroLeavesHeadValue1EmptyAndTheTickGoesOn) {
 
 TEST(AbsolutePosition, NewerKindsReadSixValuesWithEntries3And4Crossed) {
   DiagnosisRig rig(5);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D8 00", "D8 01", "D8 02", "D8 03", "D8 04", "D8 05"}));
   EXPECT_EQ(rig.label(w, "Panel3D2(0)"), "123456");
@@ -133,7 +123,7 @@ class NewerValueTest : public ::testing::TestWithParam<LongCase> {};
 TEST_P(NewerValueTest, Signed32BitDecimal) {
   DiagnosisRig rig(7);
   rig.model().positionValues[5] = static_cast<std::int32_t>(GetParam().bits);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.label(w, "Panel3D2(5)"), GetParam().text);
 }
@@ -145,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewerValueTest,
 class NoHeadValue1Test : public ::testing::TestWithParam<int> {};
 TEST_P(NoHeadValue1Test, Kinds6And10SkipEntry1) {
   DiagnosisRig rig(GetParam());
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D8 00", "D8 02", "D8 03", "D8 04", "D8 05"}));
   EXPECT_EQ(rig.label(w, "Panel3D2(1)"), "");
@@ -155,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NoHeadValue1Test, ::testing::Values(6, 10));
 
 TEST(AbsolutePosition, FailedExchangeStopsTheTimerAndClosesTheWindow) {
   DiagnosisRig rig(12);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<absdata_frm>("absdata_frm");
   rig.amp->onCommand("D8", [](ampsim::Amplifier&, const ampsim::Request& r) {
     return r.data == "02" ? ampsim::Reply::Error('C') : ampsim::Reply::Data("00000001");
   });

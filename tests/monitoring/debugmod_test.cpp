@@ -74,6 +74,14 @@ class MemoryMonitorTest : public ::testing::Test {
     return out;
   }
   bool polling() { return rig->timer(w)->isActive(); }
+  // Opens the window with a width chosen and the write line filled.
+  void prepareWrite(int kind, int option, const char* address, const char* data) {
+    open(kind);
+    width(option);
+    rig->takeRequests();
+    box("Text3")->setText(QString::fromLatin1(address));
+    box("Text4")->setText(QString::fromLatin1(data));
+  }
 
   std::unique_ptr<DiagnosisRig> rig;
   debugmod_frm* w = nullptr;
@@ -292,11 +300,7 @@ struct WriteCase {
 class WriteTest : public MemoryMonitorTest, public ::testing::WithParamInterface<WriteCase> {};
 TEST_P(WriteTest, SendsAddressAndDataOfTheWidth) {
   const auto& c = GetParam();
-  open(c.kind);
-  width(c.option);
-  rig->takeRequests();
-  box("Text3")->setText(QString::fromLatin1(c.address));
-  box("Text4")->setText(QString::fromLatin1(c.data));
+  prepareWrite(c.kind, c.option, c.address, c.data);
   rig->find<QPushButton>(w, "Command3D1(0)")->click();
   EXPECT_EQ(rig->takeRequests(), Strings{c.request});
   EXPECT_TRUE(rig->messages().empty());
@@ -331,11 +335,7 @@ struct RefusedWriteCase {
 class RefusedWriteTest : public MemoryMonitorTest, public ::testing::WithParamInterface<RefusedWriteCase> {};
 TEST_P(RefusedWriteTest, ShowsTheMessageAndSendsNothing) {
   const auto& c = GetParam();
-  open(c.kind);
-  width(c.option);
-  rig->takeRequests();
-  box("Text3")->setText(QString::fromLatin1(c.address));
-  box("Text4")->setText(QString::fromLatin1(c.data));
+  prepareWrite(c.kind, c.option, c.address, c.data);
   EXPECT_EQ(w->WriteMemory(), "");
   EXPECT_EQ(rig->messages(), Strings{"0014"});
   EXPECT_TRUE(rig->takeRequests().empty());

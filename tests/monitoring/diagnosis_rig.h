@@ -2,6 +2,8 @@
 // A window rig with the diagnosis windows registered, and short ways to read what the
 // simulated amplifier was asked and what a window shows.
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QTimer>
 #include <memory>
@@ -31,6 +33,17 @@ class DiagnosisRig : public WindowRig {
     return l ? l->text().toStdString() : "<no " + std::string(name) + ">";
   }
   QTimer* timer(QWidget* w) { return find<QTimer>(w, "Timer1"); }
+  // Opens a polled window: its first activation starts the 50 ms timer and sends nothing.
+  template <class W>
+  W* openPolling(const std::string& name) {
+    auto* w = show<W>(name);
+    EXPECT_NE(w, nullptr);
+    if (!w) return nullptr;
+    EXPECT_TRUE(timer(w)->isActive());
+    EXPECT_EQ(timer(w)->interval(), 50);
+    EXPECT_TRUE(takeRequests().empty()) << "the first activation only starts the timer";
+    return w;
+  }
   bool helpEnabled() const { return menus.topMenuEnabled(9); }
   bool isOpen(const std::string& name) const { return windows.findWindow(name) != nullptr; }
 };

@@ -17,15 +17,6 @@ using Strings = std::vector<std::string>;
 const Strings kRowNames = {"Estimates made", "Acceleration torque", "Deceleration torque", "Speed change",
                            "Friction torque"};
 
-inertia_frm* OpenAndStart(DiagnosisRig& rig) {
-  auto* w = rig.show<inertia_frm>("inertia_frm");
-  EXPECT_NE(w, nullptr);
-  EXPECT_TRUE(rig.timer(w)->isActive());
-  EXPECT_EQ(rig.timer(w)->interval(), 50);
-  EXPECT_TRUE(rig.takeRequests().empty());
-  return w;
-}
-
 Strings Rows(DiagnosisRig& rig, QWidget* w, const char* control) {
   Strings out;
   for (int i = 0; i < 5; ++i) out.push_back(rig.label(w, (std::string(control) + "(" + std::to_string(i) + ")").c_str()));
@@ -34,7 +25,7 @@ Strings Rows(DiagnosisRig& rig, QWidget* w, const char* control) {
 
 TEST(LoadInertia, OlderKindsReadFiveMemoryWordsThenTheRatioText) {
   DiagnosisRig rig(1);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D6 0020001E0E", "D6 0020001E7A", "D6 0020001E78", "D6 0020001E7C",
                                          "D6 0020001E7E", "D5 00"}));
@@ -46,7 +37,7 @@ TEST(LoadInertia, OlderKindsReadFiveMemoryWordsThenTheRatioText) {
 
 TEST(LoadInertia, Kind2ReadsItsOwnAddressesAndTheRatioAsAStatusValue) {
   DiagnosisRig rig(2);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D6 0020001E1A", "D6 0020001E1C", "D6 0020001E1E", "D6 0020001E20",
                                          "D6 0020001E22", "D5 01"}));
@@ -59,7 +50,7 @@ TEST(LoadInertia, WordsAreUnsignedAndTheRatioKeepsItsTrailingBlanks) {
   rig.model().write(0x20001E0E, 2, 0xFFFF);
   rig.model().write(0x20001E7A, 2, 0x8000);
   rig.model().ratioText = "   7.5      ";
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.label(w, "Panel3D5(0)"), "65535");
   EXPECT_EQ(rig.label(w, "Panel3D5(1)"), "32768");
@@ -68,7 +59,7 @@ TEST(LoadInertia, WordsAreUnsignedAndTheRatioKeepsItsTrailingBlanks) {
 
 TEST(LoadInertia, NewerKindsReadSixItems) {
   DiagnosisRig rig(9);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D7 20", "D7 21", "D7 22", "D7 23", "D7 24", "D7 25"}));
   EXPECT_EQ(Rows(rig, w, "Panel3D4"), kRowNames);
@@ -85,7 +76,7 @@ class RatioWordTest : public ::testing::TestWithParam<RatioCase> {};
 TEST_P(RatioWordTest, TenthsExceptForKind4) {
   DiagnosisRig rig(GetParam().kind);
   rig.model().inertiaItems[5] = GetParam().word;
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.label(w, "Panel3D2"), std::string(GetParam().text) + "  times");
 }
@@ -104,7 +95,7 @@ TEST(LoadInertia, ItemDataNumbersGoWithoutLeadingZeros) {
     table.replace(at, 10, "1804 D7 08");
   test::WriteFile(rig.file("command.dat"), table);
   rig.amp->onCommand("D7", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply::Data("0001"); });
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"D7 8", "D7 9", "D7 A", "D7 B", "D7 C", "D7 D"}));
 }
@@ -114,7 +105,7 @@ TEST(LoadInertia, FailureOnRow3KeepsEarlierRowsAndClosesBeforeTheRatio) {
   rig.amp->onCommand("D6", [](ampsim::Amplifier&, const ampsim::Request& r) {
     return r.data == "0020001E7C" ? ampsim::Reply::Error('C') : ampsim::Reply::Data("0009");
   });
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   w->Timer1_Timer();
   Strings requests = rig.takeRequests();
   EXPECT_EQ(requests.back(), "D6 0020001E7C");
@@ -129,7 +120,7 @@ TEST(LoadInertia, FailureOnRow3KeepsEarlierRowsAndClosesBeforeTheRatio) {
 
 TEST(LoadInertia, PollingGoesOnWhileAnotherWindowIsActive) {
   DiagnosisRig rig(11);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<inertia_frm>("inertia_frm");
   rig.show<QWidget>("debugmod_frm");
   EXPECT_TRUE(rig.helpEnabled());
   EXPECT_TRUE(rig.timer(w)->isActive());

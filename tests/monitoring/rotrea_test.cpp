@@ -15,8 +15,8 @@ namespace {
 using test::DiagnosisRig;
 using Strings = std::vector<std::string>;
 
-const std::string kSpecial = kContinuationItem;          // "ﾅｲﾌﾞｿｸﾄﾞｾｲ "
-const std::string kSpecial10 = kContinuationItem.substr(0, 10);
+const std::string kContinuation = kContinuationItem;          // "ﾅｲﾌﾞｿｸﾄﾞｾｲ "
+const std::string kContinuation10 = kContinuationItem.substr(0, 10);
 const std::string kNul(11, '\0');
 const std::string kServoOff = "\xBB\xB0\xCE\xDE\xB5\xCC     ";  // ｻｰﾎﾞｵﾌ
 
@@ -45,12 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A text is its own key with a space after it; a text beginning with a space lists nothing.
         ItemRunCase{{kServoOff, "  ABC      "}, {kServoOff + " ", "-"}},
-        // After the special text the key is its first ten bytes, the item's fifth byte and a space,
+        // After the continuation text the key is its first ten bytes, the item's fifth byte and a space,
         // also for an item that begins with a space; then the flag is clear again.
-        ItemRunCase{{kSpecial, "    1      ", "    2      "}, {"-", kSpecial10 + "1 ", "-"}},
-        ItemRunCase{{kSpecial, "ABCDXFGHIJK", kServoOff}, {"-", kSpecial10 + "X ", kServoOff + " "}},
+        ItemRunCase{{kContinuation, "    1      ", "    2      "}, {"-", kContinuation10 + "1 ", "-"}},
+        ItemRunCase{{kContinuation, "ABCDXFGHIJK", kServoOff}, {"-", kContinuation10 + "X ", kServoOff + " "}},
         // An all-NUL item ends the block and leaves the flag as it was: it carries over.
-        ItemRunCase{{kSpecial, kNul, "    7      "}, {"-", "|", kSpecial10 + "7 "}},
+        ItemRunCase{{kContinuation, kNul, "    7      "}, {"-", "|", kContinuation10 + "7 "}},
         ItemRunCase{{kNul}, {"|"}},
         // One NUL among other bytes is an ordinary text.
         ItemRunCase{{std::string("AB\0DEFGHIJK", 11)}, {std::string("AB\0DEFGHIJK ", 12)}}),
@@ -67,7 +67,7 @@ TEST(RotationReasons, OlderKindsAskBlockByBlockAndLookUpTheTexts) {
   DiagnosisRig rig(1);
   auto* w = rig.show<rotrea_frm>("rotrea_frm");
   ASSERT_NE(w, nullptr);
-  // Block 1 holds one text; block 2 a text, the special text and its completion.
+  // Block 1 holds one text; block 2 a text, the continuation text and its completion.
   EXPECT_EQ(rig.takeRequests(), (Strings{"D1 00", "D2 11", "D2 12", "D2 21", "D2 22", "D2 23", "D2 24"}));
   EXPECT_EQ(ListOf(w), (Strings{"Servo-on signal is off", "Stroke end signal is off", "Internal speed 1 is 0"}));
   EXPECT_EQ(w->readDone, 1);
@@ -76,7 +76,7 @@ TEST(RotationReasons, OlderKindsAskBlockByBlockAndLookUpTheTexts) {
 
 TEST(RotationReasons, ContinuationCarriesIntoTheNextBlock) {
   DiagnosisRig rig(8);
-  rig.model().reasonBlocks = {{kServoOff, kSpecial}, {"    3      "}};
+  rig.model().reasonBlocks = {{kServoOff, kContinuation}, {"    3      "}};
   auto* w = rig.show<rotrea_frm>("rotrea_frm");
   EXPECT_EQ(rig.takeRequests(), (Strings{"D1 00", "D2 11", "D2 12", "D2 13", "D2 21", "D2 22"}));
   EXPECT_EQ(ListOf(w), (Strings{"Servo-on signal is off", "Internal speed 3 is 0"}));

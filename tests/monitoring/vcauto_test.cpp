@@ -14,18 +14,9 @@ namespace {
 using test::DiagnosisRig;
 using Strings = std::vector<std::string>;
 
-vcauto_frm* OpenAndStart(DiagnosisRig& rig) {
-  auto* w = rig.show<vcauto_frm>("vcauto_frm");
-  EXPECT_NE(w, nullptr);
-  EXPECT_TRUE(rig.timer(w)->isActive());
-  EXPECT_EQ(rig.timer(w)->interval(), 50);
-  EXPECT_TRUE(rig.takeRequests().empty());
-  return w;
-}
-
 TEST(VcOffset, OlderKindsReadValue1FromMemoryAndValue2AsAStatusValue) {
   DiagnosisRig rig(1);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<vcauto_frm>("vcauto_frm");
   EXPECT_EQ(rig.label(w, "Panel3D1(4)"), rig.label(w, "Panel3D1(0)"));
   EXPECT_EQ(rig.find<QPushButton>(w, "Command3D1")->text().toStdString(), "Execute");
   w->Timer1_Timer();
@@ -38,7 +29,7 @@ TEST(VcOffset, OlderKindsReadValue1FromMemoryAndValue2AsAStatusValue) {
 TEST(VcOffset, Kind4SendsNoAddressButDecodesValue2AsAStatusValue) {
   DiagnosisRig rig(4);
   rig.model().offsetStatusField = "00000000FFF6";
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<vcauto_frm>("vcauto_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"DD 00", "DC 00"}));
   EXPECT_EQ(rig.label(w, "Panel3D2(1)"), "65526  V");
@@ -54,7 +45,7 @@ TEST_P(Value1Test, SignedWord) {
   DiagnosisRig rig(GetParam().kind);
   rig.model().offsetWord = static_cast<std::int16_t>(GetParam().word);
   rig.model().write(0x20001E5E, 2, GetParam().word);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<vcauto_frm>("vcauto_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.label(w, "Panel3D2(0)"), std::string(GetParam().text) + "  mV");
 }
@@ -67,7 +58,7 @@ class Value2Test : public ::testing::TestWithParam<WordCase> {};
 TEST_P(Value2Test, HundredthsForTheNewerKinds) {
   DiagnosisRig rig(GetParam().kind);
   rig.model().offsetHundredths = static_cast<std::int16_t>(GetParam().word);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<vcauto_frm>("vcauto_frm");
   w->Timer1_Timer();
   EXPECT_EQ(rig.takeRequests(), (Strings{"DD 00", "DC 00"}));
   EXPECT_EQ(rig.label(w, "Panel3D2(1)"), std::string(GetParam().text) + "  V");
@@ -84,7 +75,7 @@ struct ExecuteCase {
 class ExecuteTest : public ::testing::TestWithParam<ExecuteCase> {};
 TEST_P(ExecuteTest, SendsOneRequestAndChangesNothingShown) {
   DiagnosisRig rig(GetParam().kind);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<vcauto_frm>("vcauto_frm");
   w->Timer1_Timer();
   rig.takeRequests();
   const std::string before = rig.label(w, "Panel3D2(0)");
@@ -106,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExecuteTest,
 
 TEST(VcOffset, FailedExecuteClosesTheWindow) {
   DiagnosisRig rig(5);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<vcauto_frm>("vcauto_frm");
   rig.amp->onCommand("DB", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply::Error('E'); });
   w->Command3D1_Click();
   EXPECT_FALSE(rig.timer(w)->isActive());
@@ -117,7 +108,7 @@ TEST(VcOffset, FailedExecuteClosesTheWindow) {
 
 TEST(VcOffset, FailedValue1EndsTheTickBeforeValue2) {
   DiagnosisRig rig(2);
-  auto* w = OpenAndStart(rig);
+  auto* w = rig.openPolling<vcauto_frm>("vcauto_frm");
   rig.amp->injectFault(ampsim::Fault::ErrorLetter, 3, 'C');
   w->Timer1_Timer();
   for (const auto& request : rig.takeRequests()) EXPECT_EQ(request, "DD 0020001E5E");
