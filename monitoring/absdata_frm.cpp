@@ -75,8 +75,7 @@ absdata_frm::absdata_frm(App& app) : DiagnosisForm(app, "absdata_frm", HelpRule:
     Panel3D1[i]->setGeometry(Pixels(kCaptionBoxes[i]));
   }
   for (int i = 0; i < 6; ++i) {
-    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true);
-    Panel3D2[i]->setMinimumWidth(0);
+    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true, 0);
     Panel3D2[i]->setGeometry(Pixels(kValueBoxes[i]));
   }
   Command3D1 = control(new QPushButton(this), "Command3D1");

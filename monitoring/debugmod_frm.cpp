@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint64_t kLastAddress = 0xFFFFFFFFu;
 constexpr int kPollIntervalMs = 100;
 constexpr int kBlockAddresses = 4;
+constexpr int kAddressWidth = 110;  // pixels: eight hex digits
 
 std::string TextOfBox(const QLineEdit* box) { return ToCp932(box->text()); }
 }  // namespace
@@ -53,12 +54,12 @@ debugmod_frm::debugmod_frm(App& app) : DiagnosisForm(app, "debugmod_frm", HelpRu
   Text3 = makeBox("Text3");
   Text4 = makeBox("Text4");
   for (int i = 0; i < 3; ++i) {
-    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true);
-    Panel3D4[i] = makeLabel("Panel3D4(" + std::to_string(i) + ")", true);
+    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true, kAddressWidth);
+    Panel3D4[i] = makeLabel("Panel3D4(" + std::to_string(i) + ")", true, kAddressWidth);
   }
   for (int i = 0; i < 4; ++i) {
-    Panel3D3[i] = makeLabel("Panel3D3(" + std::to_string(i) + ")", true);
-    Panel3D5[i] = makeLabel("Panel3D5(" + std::to_string(i) + ")", true);
+    Panel3D3[i] = makeLabel("Panel3D3(" + std::to_string(i) + ")", true, kAddressWidth);
+    Panel3D5[i] = makeLabel("Panel3D5(" + std::to_string(i) + ")", true, kAddressWidth);
   }
   Panel3D6 = makeLabel("Panel3D6", true);
   Frame3D1 = control(new QGroupBox(this), "Frame3D1");

@@ -18,11 +18,11 @@ void DiagnosisForm::Form_Unload(bool&) {
   if (help_ != HelpRule::Untouched) EnableHelpMenu(app(), 1);
 }
 
-QLabel* DiagnosisForm::makeLabel(const std::string& name, bool valuePanel) {
+QLabel* DiagnosisForm::makeLabel(const std::string& name, bool valuePanel, int valueWidth) {
   auto* label = control(new QLabel(this), name);
   if (valuePanel) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setMinimumWidth(120);
+    label->setMinimumWidth(valueWidth);
   }
   return label;
 }

@@ -23,8 +23,9 @@ class DiagnosisForm : public ChildForm {
   void Form_Deactivate() override;
   void Form_Unload(bool& cancel) override;
 
-  // A label named like "Panel3D2(1)"; value panels are sunken, caption labels flat.
-  QLabel* makeLabel(const std::string& name, bool valuePanel);
+  // A label named like "Panel3D2(1)"; value panels are sunken, caption labels flat. Values
+  // arrive after the window has taken its size, so value panels keep room for them.
+  QLabel* makeLabel(const std::string& name, bool valuePanel, int valueWidth = 200);
   // Runs body in the trap: a run-time failure is reported as "0039". The window closes when
   // body returns false (its exchange failed and the reply check has said why) or failed.
   bool runOrClose(const std::function<bool()>& body);

@@ -29,7 +29,9 @@ inertia_frm::inertia_frm(App& app) : DiagnosisForm(app, "inertia_frm", HelpRule:
     const std::string n = "(" + std::to_string(i) + ")";
     Panel3D3[i] = makeLabel("Panel3D3" + n, false);
     Panel3D4[i] = makeLabel("Panel3D4" + n, false);
-    Panel3D5[i] = makeLabel("Panel3D5" + n, true);
+    // The row names arrive with the first poll; keep room for them.
+    Panel3D4[i]->setMinimumWidth(180);
+    Panel3D5[i] = makeLabel("Panel3D5" + n, true, 120);
     grid->addWidget(Panel3D3[i], 3 + i, 0);
     grid->addWidget(Panel3D4[i], 3 + i, 1);
     grid->addWidget(Panel3D5[i], 3 + i, 2);
