@@ -7,6 +7,7 @@
 #include "core/register_core.h"
 #include "core/startup.h"
 #include "monitoring/register_alarm.h"
+#include "monitoring/register_diagnosis.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_runner.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   auto& windows = app.state<tavrin::WindowFactories>();
   tavrin::RegisterCoreWindows(windows);
   tavrin::RegisterAlarmWindows(windows);
+  tavrin::RegisterDiagnosisWindows(windows);
 
   tavrin::StartupOutcome started = tavrin::Main(app);
   if (!started.main) return started.exitCode;

@@ -153,6 +153,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallParameterModel(amp);
   InstallMonitoringModel(amp);
   InstallAlarmModel(amp);
+  InstallDiagnosisModel(amp);
 }
 
 }  // namespace ampsim

@@ -118,6 +118,7 @@ void InstallCoreModel(Amplifier& amp);
 void InstallParameterModel(Amplifier& amp);
 void InstallMonitoringModel(Amplifier& amp);
 void InstallAlarmModel(Amplifier& amp);
+void InstallDiagnosisModel(Amplifier& amp);
 
 bool IsStationKind(int kind);
 
