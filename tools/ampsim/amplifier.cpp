@@ -152,6 +152,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallCoreModel(amp);
   InstallParameterModel(amp);
   InstallMonitoringModel(amp);
+  InstallMonitorModel(amp);
 }
 
 }  // namespace ampsim

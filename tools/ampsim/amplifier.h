@@ -117,6 +117,7 @@ void InstallDefaultModels(Amplifier& amp);
 void InstallCoreModel(Amplifier& amp);
 void InstallParameterModel(Amplifier& amp);
 void InstallMonitoringModel(Amplifier& amp);
+void InstallMonitorModel(Amplifier& amp);
 
 bool IsStationKind(int kind);
 
