@@ -193,6 +193,16 @@ TEST_F(HighSpeedMonitor, DialogThatCannotListClosesAndThePollRestarts) {
   EXPECT_TRUE(monitor->Timer1->isActive());
 }
 
+TEST_F(HighSpeedMonitor, DialogWhoseLoadFailedStillRestartsThePoll) {
+  open(1);
+  rig->patchCommandTable("3201 01 80", "3299 01 80");
+  choose({}, -1);
+  EXPECT_EQ(rig->modal.runs, 0);  // the dialog returns at once
+  EXPECT_EQ(rig->messages(), std::vector<std::string>{"0039"});
+  EXPECT_TRUE(rig->amp->log.empty());
+  EXPECT_TRUE(monitor->Timer1->isActive());
+}
+
 TEST_F(HighSpeedMonitor, ItemBeyondDataNumberFFIsRefusedWhenChosen) {
   open(1);
   rig->patchCommandTable("3202 01 00", "3202 01 F8");
