@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
+#include "monitoring/register_monitor.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_runner.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   tavrin::RegisterCoreWindows(windows);
   tavrin::RegisterAlarmWindows(windows);
   tavrin::RegisterDiagnosisWindows(windows);
+  tavrin::RegisterMonitorWindows(windows);
 
   tavrin::StartupOutcome started = tavrin::Main(app);
   if (!started.main) return started.exitCode;

@@ -154,6 +154,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallMonitoringModel(amp);
   InstallAlarmModel(amp);
   InstallDiagnosisModel(amp);
+  InstallMonitorModel(amp);
 }
 
 }  // namespace ampsim

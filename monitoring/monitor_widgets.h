@@ -1,0 +1,42 @@
+#pragma once
+// Small pieces the monitor windows are built from.
+
+#include <optional>
+
+#include "core/app.h"
+#include "platform/ui_seams.h"
+
+class QLabel;
+class QWidget;
+
+namespace tavrin {
+
+// A sunken box that shows a value, right-aligned.
+QLabel* MakeValueBox(QWidget* parent, int minimumWidth);
+
+// The busy mouse pointer while an exchange runs (nothing when the platform has none).
+class BusyPointer {
+ public:
+  explicit BusyPointer(App& app) {
+    if (app.platform.busy) guard_.emplace(*app.platform.busy);
+  }
+
+ private:
+  std::optional<BusyGuard> guard_;
+};
+
+// Marks a window's exchanges (and the message boxes they may show) as under way, so that a
+// timer tick arriving meanwhile skips its turn instead of starting exchanges of its own.
+class ExchangeGuard {
+ public:
+  explicit ExchangeGuard(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+  ~ExchangeGuard() { flag_ = previous_; }
+  ExchangeGuard(const ExchangeGuard&) = delete;
+  ExchangeGuard& operator=(const ExchangeGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,73 @@
+// Renders the three monitor windows as a user sees them after a poll. The images go to
+// $TAVRIN_SCREENSHOT_DIR when it is set (run under a real display to look at them), else
+// to a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "monitoring/highmoni_frm.h"
+#include "monitoring/monidsp_frm.h"
+#include "monitoring/setting_frm.h"
+#include "tests/monitoring/monitor_rig.h"
+
+namespace tavrin {
+namespace {
+
+void Save(QWidget* window, const std::string& path) {
+  QApplication::processEvents();
+  QPixmap shot = window->grab();
+  ASSERT_FALSE(shot.isNull()) << path;
+  EXPECT_GT(shot.width(), 200) << path;
+  EXPECT_TRUE(shot.save(QString::fromStdString(path))) << path;
+}
+
+TEST(MonitorScreenshots, TheThreeWindowsRenderAfterAPoll) {
+  test::TempDir temp;
+  const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
+  const std::string out = dir ? std::string(dir) + "/" : temp.path();
+  {
+    test::MonitorRig rig(3);
+    rig.model().memory["20001E08"] = "0010";
+    auto* w = rig.show<monidsp_frm>("monidsp_frm");
+    ASSERT_NE(w, nullptr);
+    w->Timer1->stop();
+    for (int i = 0; i < 3; ++i) w->Timer1_Timer();
+    Save(w->frame(), out + "monidsp_frm.png");
+  }
+  {
+    test::MonitorRig rig(10);
+    auto* w = rig.show<highmoni_frm>("highmoni_frm");
+    ASSERT_NE(w, nullptr);
+    rig.modal.script = [](QDialog* d) {
+      QApplication::processEvents();
+      auto* list = d->findChild<QListWidget*>("List1");
+      for (int row : {0, 2, 6}) list->item(row)->setSelected(true);
+      QPixmap dialogShot = d->grab();
+      EXPECT_FALSE(dialogShot.isNull());
+      const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
+      if (dir) dialogShot.save(QString::fromStdString(std::string(dir) + "/highsel_frm.png"));
+      d->findChild<QPushButton*>("Command3D1(0)")->click();
+    };
+    rig.find<QPushButton>(w, "Command3D1(0)")->click();
+    w->Timer1->stop();
+    w->Timer1_Timer();
+    Save(w->frame(), out + "highmoni_frm.png");
+  }
+  {
+    test::MonitorRig rig(5);
+    rig.model().settingValue = 42;
+    auto* w = rig.show<setting_frm>("setting_frm");
+    ASSERT_NE(w, nullptr);
+    w->Timer1->stop();
+    w->Timer1_Timer();
+    Save(w->frame(), out + "setting_frm.png");
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
