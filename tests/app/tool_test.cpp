@@ -1,0 +1,120 @@
+// The whole tool against the simulated amplifier over a pseudo-terminal: start-up from the
+// registry, the menus, and windows polling the amplifier through the real serial port.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <thread>
+
+#include "core/app.h"
+#include "core/main_window.h"
+#include "core/register_core.h"
+#include "core/startup.h"
+#include "core/window_manager.h"
+#include "monitoring/register_alarm.h"
+#include "monitoring/register_diagnosis.h"
+#include "monitoring/register_monitor.h"
+#include "platform/clock.h"
+#include "platform/message_boxes.h"
+#include "platform/registry.h"
+#include "platform/termios_serial_port.h"
+#include "platform/ui_seams.h"
+#include "tests/support/rig.h"
+#include "tools/ampsim/connect.h"
+
+namespace tavrin {
+namespace {
+
+class ToolTest : public ::testing::Test {
+ protected:
+  ToolTest() : amp(1, Installed(dir)), server(amp) {
+    ampsim::InstallDefaultModels(amp);
+    registry.set(kInstallationKey, "SystemFilePath", dir.path());
+    registry.set("Ports", "Port1", server.devicePath());
+    Platform p;
+    p.port = &port;
+    p.clock = &clock;
+    p.boxes = &boxes;
+    p.fileDialog = &fileDialog;
+    p.help = &help;
+    p.busy = &busy;
+    p.registry = &registry;
+    app = std::make_unique<App>(p);
+    auto& f = app->state<WindowFactories>();
+    RegisterCoreWindows(f);
+    RegisterAlarmWindows(f);
+    RegisterDiagnosisWindows(f);
+    RegisterMonitorWindows(f);
+    server.start();
+  }
+  ~ToolTest() override {
+    started.main.reset();
+    app.reset();
+    server.stop();
+  }
+  static std::string Installed(const test::TempDir& d) {
+    test::CopySampleInstallation(d.path());
+    return d.path();
+  }
+  // Lets the windows' timers run for a while (real time: the port is real).
+  void runFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  QWidget* window(const char* name) { return started.main->windows().findWindow(name); }
+
+  test::TempDir dir;
+  ampsim::Amplifier amp;
+  ampsim::PtyServer server;
+  SteadyClock clock;
+  IniRegistry registry;
+  TermiosSerialPort port{[this](int n) { return registry.portDevice(n); }};
+  ScriptedMessageBoxes boxes;
+  ScriptedFileDialog fileDialog;
+  RecordingHelp help;
+  NullBusyCursor busy;
+  std::unique_ptr<App> app;
+  StartupOutcome started;
+};
+
+TEST_F(ToolTest, StartsPollsTheStatusMonitorAndAnnouncesAnAlarm) {
+  started = Main(*app, /*splashMs=*/0);
+  ASSERT_NE(started.main, nullptr) << (boxes.shown.empty() ? "" : boxes.shown[0].text);
+  EXPECT_TRUE(port.isOpen());
+  EXPECT_TRUE(started.main->windowTitle().startsWith("TRV-A100 (Standard),9600bps"));
+
+  started.main->submenu(3, 0)->trigger();  // Monitor > Status monitor
+  runFor(300);
+  QWidget* monitor = window("monidsp_frm");
+  ASSERT_NE(monitor, nullptr);
+  auto* value = monitor->findChild<QLabel*>("Label2(0)");
+  ASSERT_NE(value, nullptr);
+  EXPECT_FALSE(value->text().isEmpty());
+  EXPECT_TRUE(boxes.shown.empty());
+
+  server.withAmplifier([](ampsim::Amplifier& a) { a.raiseAlarm("37"); });
+  runFor(300);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_EQ(boxes.shown[0].code, "0004");
+  EXPECT_EQ(boxes.shown[0].detail, "37");
+  EXPECT_EQ(app->alarm.AlarmSeen, 1);
+
+  started.main->submenu(4, 0)->trigger();  // Alarm > Current alarm
+  runFor(300);
+  ASSERT_NE(window("alarm_frm"), nullptr);
+  EXPECT_EQ(app->alarm.AlarmWindowActive, 1);
+  EXPECT_EQ(boxes.shown.size(), 1u);  // no second announcement of the same alarm
+
+  EXPECT_TRUE(started.main->close());
+  EXPECT_EQ(started.main->windows().loadedChildCount(), 0);
+}
+
+}  // namespace
+}  // namespace tavrin
