@@ -118,3 +118,52 @@ TEST_F(ToolTest, StartsPollsTheStatusMonitorAndAnnouncesAnAlarm) {
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// Every menu item that names a window built into the tool opens it for every model kind that
+// offers the item, with its load and opening exchange succeeding against the simulated
+// amplifier of that kind.
+class MenuItemsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
+  const int kind = GetParam();
+  test::Rig rig(kind);
+  if (IsStationKind(kind)) rig.app->core.StationNumber = 0;
+  auto& f = rig.app->state<WindowFactories>();
+  RegisterCoreWindows(f);
+  RegisterAlarmWindows(f);
+  RegisterDiagnosisWindows(f);
+  RegisterMonitorWindows(f);
+  rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
+  rig.app->core.LengthUnitNames = {"mm", "inch"};
+  rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
+  mdimain_frm main(*rig.app);
+  main.exitProgram = [] {};
+  main.MDIForm_Load();
+  ASSERT_EQ(main.LoadFailed, 0);
+  main.show();
+  int opened = 0;
+  for (int menu = 2; menu <= 9; ++menu) {
+    if (!main.topMenuEnabled(menu - 1)) continue;
+    for (int item = 0; item < mdimain_frm::kItemCounts[menu - 1]; ++item) {
+      if (!main.itemEnabled(menu, item)) continue;
+      rig.boxes.clear();
+      int before = main.windows().loadedChildCount();
+      main.submenu(menu, item)->trigger();
+      QApplication::processEvents();
+      EXPECT_TRUE(rig.boxes.shown.empty()) << "kind " << kind << " submenu" << menu << "(" << item << "): "
+                                           << rig.boxes.shown[0].code << " " << rig.boxes.shown[0].detail;
+      if (main.windows().loadedChildCount() == before) continue;  // not built into the tool
+      ++opened;
+      main.windows().closeAll();
+      QApplication::processEvents();
+    }
+  }
+  EXPECT_GT(opened, 3);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, MenuItemsTest, ::testing::Range(1, 14));
+
+}  // namespace
+}  // namespace tavrin
