@@ -167,3 +167,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MenuItemsTest, ::testing::Range(1, 14));
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// Pictures of the main window with each window open, for looking at the layouts:
+//   TAVRIN_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run build/test/tests/app/test_app \
+//     --gtest_filter='ToolScreenshots*'
+TEST(ToolScreenshots, EveryWindowOfAKind) {
+  const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
+  if (!dir) GTEST_SKIP() << "set TAVRIN_SCREENSHOT_DIR to take the pictures";
+  const int kind = std::getenv("TAVRIN_SCREENSHOT_KIND") ? std::atoi(std::getenv("TAVRIN_SCREENSHOT_KIND")) : 1;
+  test::Rig rig(kind);
+  auto& f = rig.app->state<WindowFactories>();
+  RegisterCoreWindows(f);
+  RegisterAlarmWindows(f);
+  RegisterDiagnosisWindows(f);
+  RegisterMonitorWindows(f);
+  rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
+  rig.app->core.LengthUnitNames = {"mm", "inch"};
+  rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
+  rig.app->core.TitleText = "Servo Amplifier Setup Software";
+  mdimain_frm main(*rig.app);
+  main.exitProgram = [] {};
+  main.MDIForm_Load();
+  main.resize(1100, 800);
+  main.show();
+  for (int menu = 2; menu <= 10; ++menu) {
+    for (int item = 0; item < mdimain_frm::kItemCounts[menu - 1]; ++item) {
+      if (!main.itemEnabled(menu, item) || !main.topMenuEnabled(menu - 1) || (menu == 10 && item == 0)) continue;
+      int before = main.windows().loadedChildCount();
+      main.submenu(menu, item)->trigger();
+      for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (main.windows().loadedChildCount() == before) continue;
+      std::string name = main.windows().activeForm()->formName();
+      main.grab().save(QString("%1/%2-%3.png").arg(dir).arg(kind).arg(QString::fromStdString(name)));
+      main.windows().closeAll();
+      QApplication::processEvents();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrin

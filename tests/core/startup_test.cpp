@@ -269,7 +269,7 @@ TEST_F(SettingsDialogTest, VersionWindowShowsItsTextsAndSwitchesHelp) {
   auto* v = rig.show<version_frm>("version_frm");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->windowTitle(), "Version information");
-  EXPECT_EQ(v->Panel3D1[0]->text(), "Servo Amplifier Setup Software");
+  EXPECT_EQ(v->Panel3D1[0]->text(), "Setup software for the TRV series");
   EXPECT_EQ(v->Panel3D1[1]->text(), "Title");
   EXPECT_EQ(v->Panel3D2[0]->text(), "  KQLTE4-TAVRIN5K");
   EXPECT_EQ(v->Panel3D2[4]->text(), "A. User");
