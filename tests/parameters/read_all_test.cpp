@@ -27,7 +27,7 @@ TEST(ReadAllParameters, FillsOneRowPerParameterFromTableAndAmplifier) {
   EXPECT_EQ(Row(rig, 15), (std::vector<std::string>{"14", "Torque limit", "100.0", "%", "0.0-100.0"}));
   EXPECT_EQ(Row(rig, 23), (std::vector<std::string>{"22", "Speed integral compensation", "482.5", "ms", "1.0-1000.0"}));
   EXPECT_EQ(Row(rig, 29), (std::vector<std::string>{"28", "Analog speed command offset", "-12", "mV", "-999-999"}));
-  EXPECT_EQ(Row(rig, 41), (std::vector<std::string>{"40", "Station number", "0", "", "0-1Fh"}));
+  EXPECT_EQ(Row(rig, 41), (std::vector<std::string>{"40", "Station number", "0", "", "00-1Fh"}));
 
   // One count request, then one read per parameter in order.
   auto requests = rig.requests();

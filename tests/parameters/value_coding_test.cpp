@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"a", "0001", "0000-FFFFh", false, "000A"}, EntryCase{"12345", "0001", "0000-FFFFh", false, "1234"},
         EntryCase{"f", "01A", "000-FFFh", false, "00F"},
         // special rows are left as typed (upper-cased)
-        EntryCase{"1a", "0", "0-1Fh", true, "1A"}, EntryCase{"12.5", "10", "0-100", true, "12.5"}),
+        EntryCase{"1a", "0", "00-1Fh", true, "1A"}, EntryCase{"12.5", "10", "0-100", true, "12.5"}),
     test::CaseName());
 
 TEST(ValueCoding, UpperCasesOnlySingleByteLetters) {

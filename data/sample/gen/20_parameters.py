@@ -135,7 +135,7 @@ EXTRA += [
     ("Status display at power-on", "", "0000-0001h", "0000"),
 ]
 
-STATION_NUMBER = ("Station number", "", "0-1Fh", "0")
+STATION_NUMBER = ("Station number", "", "00-1Fh", "0")
 POINT_SELECT = ("Point table selection", "", "0-Fh", "0")
 OPERATION_MODE = ("Operation mode", "", "0000-0011h", "0000")
 
