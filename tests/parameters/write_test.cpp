@@ -61,6 +61,7 @@ TEST(WriteAllParameters, ParametersInErrorAreListedAndCancelSendsNoCommit) {
     rig.readAll();
     rig.grid().setText(7, 2, "2000");  // Position loop gain 1: 4-1000, refused by the amplifier
     rig.grid().setText(41, 2, "abc");  // not a number: never sent
+    rig.grid().setText(6, 2, "200");   // held by the amplifier until the commit
     rig.boxes.answer(answer);
     rig.editor.WriteAllParameters();
 
@@ -72,6 +73,7 @@ TEST(WriteAllParameters, ParametersInErrorAreListedAndCancelSendsNoCommit) {
     for (const auto& w : Writes(rig)) EXPECT_NE(w.substr(5, 2), "28") << w;
     EXPECT_EQ(Sent(rig, "2107"), answer == kButtonOk);
     EXPECT_EQ(rig.store().commits, answer == kButtonOk ? 1 : 0);
+    EXPECT_EQ(rig.store().parameters[5].raw, answer == kButtonOk ? 200u : 100u);
     if (answer == kButtonOk) {
       EXPECT_EQ(rig.boxes.shown[1].code, "0021");
     }
