@@ -18,6 +18,8 @@ class paralist_frm : public ChildForm {
  public:
   explicit paralist_frm(App& app, QWidget* parent = nullptr);
   QListWidget* list() const { return list1_; }
+  // The controls stand at fixed positions: the window is as large as it was made.
+  QSize sizeHint() const override { return size(); }
 
  protected:
   void Form_Load() override;

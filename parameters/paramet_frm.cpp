@@ -30,7 +30,7 @@ constexpr QRect kText1{90, 362, 120, 24};
 constexpr QRect kCommand3D2{216, 362, 70, 24};
 constexpr QRect kPanel8{296, 362, 200, 24};
 constexpr QRect kPanel5{8, 390, 624, 18};
-constexpr int kButtonTop = 412, kButtonLeft = 8, kButtonStep = 78, kButtonWidth = 74, kButtonHeight = 28;
+constexpr int kButtonTop = 412, kButtonLeft = 8, kButtonStep = 78, kButtonWidth = 76, kButtonHeight = 28;
 
 QRect Down(QRect r, int twips) { return r.translated(0, TwipsToPixels(twips)); }
 
@@ -78,7 +78,9 @@ paramet_frm::paramet_frm(App& app, QWidget* parent)
 }
 
 paramet_frm::~paramet_frm() {
+  // The view reads the editor's grid until it goes; it must go first.
   editor_.grid().observer = {};
+  delete grid_;
 }
 
 void paramet_frm::layOut(bool tallScreen) {

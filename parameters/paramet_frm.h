@@ -32,6 +32,8 @@ class paramet_frm : public ChildForm, public FileWindow, private EditorView {
   void saveFileRoutine() override;
   void printRoutine() override;
   QLineEdit* fileNameBox() override { return panel7_; }
+  // The controls stand at fixed positions: the window is as large as it was made.
+  QSize sizeHint() const override { return size(); }
 
  protected:
   void Form_Load() override;

@@ -98,7 +98,10 @@ void ParameterEditor::endLoad(int gridHeightTwips) {
   SpecialParamNumbers[0] = def.special[0];
   SpecialParamNumbers[1] = def.special[1];
 
-  const int height = static_cast<int>(RoundHalfEven(gridHeightTwips / 12.0));
+  // A twelfth of the grid's height, halves to the even neighbour.
+  int height = gridHeightTwips / 12;
+  const int rest = gridHeightTwips % 12;
+  if (rest > 6 || (rest == 6 && height % 2 == 1)) ++height;
   for (int r = 0; r < grid_.rows(); ++r) grid_.setRowHeight(r, height);
 
   grid_.setRow(1);

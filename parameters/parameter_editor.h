@@ -137,8 +137,8 @@ class ParameterEditor {
   void writeAllParametersChecked();
   void verifyParameters();
   void loadInitialValues();
-  // Row 1's number cell empty: message "0009" and true.
-  bool refuseEmptyGrid();
+  // Row 1's number cell empty (nothing read or opened): the message and true.
+  bool refuseEmptyGrid(const char* code);
 
   App& app_;
   EditorView& view_;

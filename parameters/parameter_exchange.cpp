@@ -48,7 +48,7 @@ std::string SubtypeFromModeText(const std::string& text) { return !text.empty() 
 
 std::string ParameterListEntry(int number, bool twoDigits) {
   std::string n = std::to_string(number);
-  if (twoDigits && n.size() < 2) n.insert(0, "0");
+  if (twoDigits && n.size() < 2) n = '0' + n;
   return "Pr" + n + " ";
 }
 

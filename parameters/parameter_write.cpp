@@ -53,10 +53,14 @@ WriteOutcome ParameterEditor::WriteParameter(const std::string& mode) {
   return reply ? WriteOutcome::Done : WriteOutcome::Failed;
 }
 
-bool ParameterEditor::refuseEmptyGrid() {
+bool ParameterEditor::refuseEmptyGrid(const char* code) {
   grid_.setRow(1);
   grid_.setCol(0);
-  return grid_.cell().empty();
+  if (!grid_.cell().empty()) return false;
+  ShowMessage(app_, code, "", kStyleExclamationOk);
+  grid_.setCol(5);
+  view_.focusWindow();
+  return true;
 }
 
 void ParameterEditor::WriteSelectedParameter() {
@@ -96,12 +100,7 @@ void ParameterEditor::WriteAllParameters() {
 }
 
 void ParameterEditor::writeAllParameters() {
-  if (refuseEmptyGrid()) {
-    ShowMessage(app_, "0009", "", kStyleExclamationOk);
-    grid_.setCol(5);
-    view_.focusWindow();
-    return;
-  }
+  if (refuseEmptyGrid("0009")) return;
   auto stop = [&](const char* code) {
     busy_.restore();
     ShowMessage(app_, code, "", kStyleExclamationOk);
@@ -193,12 +192,7 @@ void ParameterEditor::WriteAllParametersChecked() {
 }
 
 void ParameterEditor::writeAllParametersChecked() {
-  if (refuseEmptyGrid()) {
-    ShowMessage(app_, "0009", "", kStyleExclamationOk);
-    grid_.setCol(5);
-    view_.focusWindow();
-    return;
-  }
+  if (refuseEmptyGrid("0009")) return;
   const int kind = app_.core.ModelKind;
   busy_.show();
   bool running = false;
@@ -264,11 +258,7 @@ void ParameterEditor::VerifyParameters() {
 }
 
 void ParameterEditor::verifyParameters() {
-  if (refuseEmptyGrid()) {
-    ShowMessage(app_, "0011", "", kStyleExclamationOk);
-    view_.focusWindow();
-    return;
-  }
+  if (refuseEmptyGrid("0011")) return;
   grid_.setCol(2);
   busy_.show();
   const int first = static_cast<int>(DecimalValue(DataNumber(command(0))));

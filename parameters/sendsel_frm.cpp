@@ -23,7 +23,7 @@ sendsel_frm::sendsel_frm(App& app, QWidget* parent) : DialogForm(app, "sendsel_f
   ok_->setGeometry(52, 108, 90, 28);
   cancel_->setGeometry(152, 108, 90, 28);
   connect(ok_, &QPushButton::clicked, this, [this] {
-    this->app().core.SubtypeLetter = option_[0]->isChecked() ? "P" : "R";
+    this->app().core.SubtypeLetter.assign(1, option_[0]->isChecked() ? 'P' : 'R');
     this->app().state<ParameterShared>().WriteGroupCancel = 0;
     accept();
   });

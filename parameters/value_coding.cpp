@@ -186,7 +186,7 @@ std::string WithDecimals(const std::string& entry, std::size_t d) {
   auto digitsOnly = [](const std::string& t) { return std::all_of(t.begin(), t.end(), IsDigit); };
   if ((whole.empty() && fraction.empty()) || !digitsOnly(whole) || !digitsOnly(fraction)) return entry;
   whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-  if (whole.empty()) whole = "0";
+  if (whole.empty()) whole.push_back('0');
   fraction.resize(d, '0');
   bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
   return (negative && !zero ? "-" : "") + whole + "." + fraction;
