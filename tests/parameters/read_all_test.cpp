@@ -123,6 +123,30 @@ TEST(ReadAllParameters, OutOfRangeValuesShowTheMark) {
   }
 }
 
+TEST(ReadAllParameters, UnexpectedDecimalPlacesShowTheNumberWithoutPoint) {
+  EditorRig rig(5);
+  rig.store().parameters[14].decimals = ':';
+  rig.editor.ReadAllParameters();
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.cell(15, 2), "1000");
+  EXPECT_EQ(rig.cell(16, 1), "Alarm history clear");
+}
+
+TEST(ReadAllParameters, RowsBeyondTheLastReadShowNoInitialValue) {
+  EditorRig rig(5);
+  rig.store().parameters.resize(30);  // an amplifier with fewer parameters than the table
+  rig.editor.ReadAllParameters();
+  ASSERT_EQ(rig.app->state<ParameterShared>().InitialValues.size(), 31u);
+  rig.editor.LoadInitialValues();
+  ASSERT_EQ(rig.grid().rows(), 65);
+  rig.grid().setRow(50);
+  rig.editor.clickRow();
+  EXPECT_EQ(rig.view.label, "IV:");
+  rig.grid().setRow(15);
+  rig.editor.clickRow();
+  EXPECT_EQ(rig.view.label, "IV:100.0 ");
+}
+
 TEST(ReadAllParameters, CountWithoutReplyChangesNothing) {
   EditorRig rig(5);
   rig.grid().setText(1, 2, "old");

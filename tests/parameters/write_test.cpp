@@ -81,6 +81,35 @@ TEST(WriteAllParameters, ParametersInErrorAreListedAndCancelSendsNoCommit) {
   }
 }
 
+TEST(WriteAllParameters, EmptyCellsAreListedNotWrittenAsZero) {
+  EditorRig rig(1);
+  rig.store().setText(19, "000A");  // the read hides parameters 0 to 18
+  rig.readAll();
+  rig.store().setText(19, "000C");  // now nothing is hidden: rows 1 to 19 are empty
+  rig.grid().setText(20, 2, "000C");
+  rig.editor.WriteAllParameters();
+  ASSERT_EQ(rig.messages(), (std::vector<std::string>{"0029", "0021"}));
+  std::string expected;
+  for (int p = 0; p <= 18; ++p) expected += "Pr" + std::to_string(p) + " ";
+  EXPECT_EQ(rig.boxes.shown[0].detail, expected);
+  EXPECT_EQ(Writes(rig).front().substr(0, 7), "2102 13");
+  EXPECT_EQ(rig.store().parameters[0].raw, 0u);
+  EXPECT_EQ(rig.store().commits, 1);
+}
+
+TEST(WriteAllParameters, AGridTooShortForTheBlockSettingAsksFirst) {
+  EditorRig rig(1);
+  test::WriteFile(rig.file("ten.prm"), std::string(10 * 70, ' '));
+  rig.app->core.CurrentFileName = rig.file("ten.prm");
+  rig.editor.LoadParameterFile();
+  rig.grid().setText(1, 0, "0");
+  rig.boxes.answer(kButtonCancel);
+  rig.editor.WriteAllParameters();
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0063"});
+  EXPECT_TRUE(Writes(rig).empty());
+  EXPECT_EQ(rig.busy.depth, 0);
+}
+
 TEST(WriteAllParameters, AFailedWriteStopsWithoutCommit) {
   EditorRig rig(3);
   rig.store().setText(20, "000C");
