@@ -9,6 +9,7 @@
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
+#include "parameters/register_parameters.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_runner.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   tavrin::RegisterAlarmWindows(windows);
   tavrin::RegisterDiagnosisWindows(windows);
   tavrin::RegisterMonitorWindows(windows);
+  tavrin::RegisterParameterWindows(windows);
 
   tavrin::StartupOutcome started = tavrin::Main(app);
   if (!started.main) return started.exitCode;

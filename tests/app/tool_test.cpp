@@ -17,6 +17,7 @@
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
+#include "parameters/register_parameters.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/registry.h"
@@ -48,6 +49,7 @@ class ToolTest : public ::testing::Test {
     RegisterAlarmWindows(f);
     RegisterDiagnosisWindows(f);
     RegisterMonitorWindows(f);
+  RegisterParameterWindows(f);
     server.start();
   }
   ~ToolTest() override {
@@ -136,6 +138,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   RegisterAlarmWindows(f);
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
+  RegisterParameterWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
   rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
@@ -184,6 +187,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   RegisterAlarmWindows(f);
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
+  RegisterParameterWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
   rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
