@@ -291,6 +291,15 @@ TEST_F(FileMenuTest, WaveformGuardOfKind4) {
   EXPECT_TRUE(rig.messages().empty());
 }
 
+TEST_F(FileMenuTest, MenuChoiceWhoseMessageIsMissingReportsTheFailure) {
+  test::RemoveLines(rig.file("message.dat"), "0052");
+  rig.setKind(4);
+  main->windows().showWindow("plain_frm");
+  main->submenu(3, 2)->trigger();
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "62");
+}
+
 struct ReopenCase {
   const char* macsts;  // nullptr: no file
   int portOpenFailed;
