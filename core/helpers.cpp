@@ -59,7 +59,11 @@ bool CheckValueRange(std::string_view dataField, std::string_view rangeText) {
   if (auto dot = maxText.rfind('.'); dot != std::string::npos) {
     std::size_t k = maxText.size() - dot;  // point included
     maxText.erase(dot, 1);
-    if (minText.size() < k) throw RuntimeFailure(kInvalidArgument, "range decimals differ");
+    // The minimum must have at least as many decimal places: otherwise the character taken
+    // out would be one of its digits and the range would be compared at the wrong scale.
+    const std::size_t minDot = minText.rfind('.');
+    if (minText.size() < k || minDot == std::string::npos || minText.size() - minDot < k)
+      throw RuntimeFailure(kInvalidArgument, "range decimals differ");
     minText.erase(minText.size() - k, 1);
   }
   if (dataField.size() < 8) throw RuntimeFailure(kInvalidArgument, "data field too short");

@@ -123,6 +123,12 @@ void mdimain_frm::openTestOperationWindow(const std::string& name) {
 }
 
 void mdimain_frm::submenu_Click(int menu, int index) {
+  // A menu choice runs from the event loop: a failure that its own steps leave (a message
+  // missing from message.dat) is reported here instead of ending the program.
+  Trap(app_, [&] { dispatchItem(menu, index); });
+}
+
+void mdimain_frm::dispatchItem(int menu, int index) {
   const int kind = app_.core.ModelKind;
   switch (menu) {
     case 1: fileMenu(index); return;

@@ -65,6 +65,7 @@ class mdimain_frm : public QMainWindow, public MainMenus {
 
  private:
   void buildMenus();
+  void dispatchItem(int menu, int index);
   void fileMenu(int index);
   void openWindow(const std::string& name);
   void openTestOperationWindow(const std::string& name);

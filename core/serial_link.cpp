@@ -147,7 +147,8 @@ void SerialLink::OnComm(int event) {
     port->discardOutput();
     port->output(std::string(1, kEOT));
   }
-  ShowMessage(app_, "0050", "", kStyleExclamationOk);
+  // The event arrives from the event loop, where nothing else would catch a failure.
+  Trap(app_, [this] { ShowMessage(app_, "0050", "", kStyleExclamationOk); });
 }
 
 }  // namespace tavrin

@@ -41,12 +41,13 @@ QWidget* MdiWindowManager::showWindow(const std::string& name) {
 }
 
 ChildForm* MdiWindowManager::host(ChildForm* form) {
+  const QSize requested = form->size();
   QMdiSubWindow* frame = area_->addSubWindow(form);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWindowTitle(form->windowTitle());
   frame->installEventFilter(this);
   QPointer<ChildForm> guard(form);
-  place(frame, form);
+  place(frame, form, requested);
   frame->show();
   area_->setActiveSubWindow(frame);
   // The area does not report the first window when it already counted itself active.
@@ -54,8 +55,10 @@ ChildForm* MdiWindowManager::host(ChildForm* form) {
   return guard;
 }
 
-void MdiWindowManager::place(QMdiSubWindow* frame, ChildForm* form) {
+void MdiWindowManager::place(QMdiSubWindow* frame, ChildForm* form, QSize requested) {
   frame->adjustSize();
+  // A window sized for the screen keeps that size; the frame adds its own border.
+  if (form->placement() == Placement::Sized) frame->resize(requested + (frame->size() - form->size()));
   switch (form->placement()) {
     case Placement::TopLeft: frame->move(0, 0); break;
     case Placement::Centered: {

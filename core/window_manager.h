@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <string>
 
 #include "core/child_window.h"
@@ -39,7 +40,7 @@ class MdiWindowManager : public QObject, public WindowManager {
 
  private:
   void onSubWindowActivated(QMdiSubWindow* window);
-  void place(QMdiSubWindow* frame, ChildForm* form);
+  void place(QMdiSubWindow* frame, ChildForm* form, QSize requested);
   App& app_;
   QMdiArea* area_;
   QPointer<ChildForm> current_;

@@ -177,3 +177,37 @@ TEST_F(ChildWindowTest, ActivationWaitsForTheExchangeUnderWay) {
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+class SizedForm : public ChildForm {
+ public:
+  explicit SizedForm(App& app) : ChildForm(app, "sized_frm") {}
+
+ protected:
+  void Form_Load() override {
+    InitChildForm(app(), this);
+    SizeFormForScreen(app(), this);
+  }
+};
+
+// In the document area a table window keeps the size it chose for the screen: 640 x 480
+// pixels in the normal state on a large screen, maximised on a small one.
+TEST_F(ChildWindowTest, HostedWindowKeepsItsScreenSize) {
+  rig.app->state<WindowFactories>().add("sized_frm", [](App& app) { return new SizedForm(app); });
+  for (int h : {768, 400}) {
+    rig.app->platform.screenHeightOverride = h;
+    auto* form = static_cast<ChildForm*>(windows.showWindow("sized_frm"));
+    settle();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->frame()->isMaximized(), h == 400) << h;
+    EXPECT_EQ(form->frame()->pos(), QPoint(0, 0)) << h;
+    if (h == 768) EXPECT_EQ(form->size(), QSize(640, 480));
+    form->closeForm();
+    settle();
+  }
+}
+
+}  // namespace
+}  // namespace tavrin

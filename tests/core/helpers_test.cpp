@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Helpers, CheckValueRangeFailures) {
   EXPECT_EQ(FailureOf([] { CheckValueRange("10000001", "100"); }), kInvalidArgument);
   EXPECT_EQ(FailureOf([] { CheckValueRange("10000001", "0-10.00"); }), kInvalidArgument);
+  EXPECT_EQ(FailureOf([] { CheckValueRange("10000001", "-10-50.0"); }), kInvalidArgument);
+  EXPECT_EQ(FailureOf([] { CheckValueRange("10000001", "10-50.0"); }), kInvalidArgument);
   EXPECT_EQ(FailureOf([] { CheckValueRange("00000001", "0-1234567h"); }), 0);
   EXPECT_EQ(FailureOf([] { HexOutOfRange("00", "FF", "000"); }), kInvalidArgument);
 }

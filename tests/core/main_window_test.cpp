@@ -78,6 +78,24 @@ TEST_F(MainWindowTest, HeaderFormsGroupsAndCounts) {
   EXPECT_EQ(itemText(3, 1), "");
 }
 
+// A header without a comma takes its count from the two characters at the start of the line.
+TEST_F(MainWindowTest, HeaderWithoutCommaTakesItsCountFromTheLineStart) {
+  setMenuFile(
+      "Title\r\n"
+      "02 3\r\nfirst\r\nsecond\r\n"
+      "Help 10\r\n"
+      "Last 9,1\r\nitem\r\n");
+  load();
+  EXPECT_EQ(main->LoadFailed, 0);
+  EXPECT_EQ(main->mainmenu(0)->title(), "02");
+  EXPECT_EQ(itemText(3, 0), "first");
+  EXPECT_EQ(itemText(3, 1), "second");
+  EXPECT_EQ(main->mainmenu(1)->title(), "Help");  // "He" counts no items
+  EXPECT_EQ(itemText(10, 0), "");
+  EXPECT_EQ(main->mainmenu(2)->title(), "Last");
+  EXPECT_EQ(itemText(9, 0), "item");
+}
+
 struct BadMenu {
   const char* text;
   const char* failure;
@@ -289,6 +307,15 @@ TEST_F(FileMenuTest, WaveformGuardOfKind4) {
   rig.boxes.clear();
   main->submenu(3, 2)->trigger();  // no other window: the waveform window may open
   EXPECT_TRUE(rig.messages().empty());
+}
+
+TEST_F(FileMenuTest, MenuChoiceWhoseMessageIsMissingReportsTheFailure) {
+  test::RemoveLines(rig.file("message.dat"), "0052");
+  rig.setKind(4);
+  main->windows().showWindow("plain_frm");
+  main->submenu(3, 2)->trigger();
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "62");
 }
 
 struct ReopenCase {

@@ -149,6 +149,14 @@ TEST_F(LinkTest, OverflowShowsMessageOnceUntilCleared) {
   EXPECT_EQ(rig.messages().size(), 2u);
 }
 
+TEST_F(LinkTest, OverflowWithoutItsMessageIsReportedAsAFailure) {
+  test::RemoveLines(rig.file("message.dat"), "0050");
+  rig.port.deliver(std::string(5000, 'Z'));
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "62");
+  EXPECT_EQ(rig.port.writes.back(), kEot);
+}
+
 class StationLinkTest : public LinkTest {
  protected:
   StationLinkTest() : LinkTest() {

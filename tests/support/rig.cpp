@@ -51,6 +51,14 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
+void RemoveLines(const std::string& path, const std::string& prefix) {
+  std::istringstream in(ReadFile(path));
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.compare(0, prefix.size(), prefix) != 0) kept += line + "\n";
+  WriteFile(path, kept);
+}
+
 void CopySampleInstallation(const std::string& dir) {
   const std::string sample = TAVRIN_SAMPLE_DIR;
   DIR* d = opendir(sample.c_str());

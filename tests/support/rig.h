@@ -31,6 +31,8 @@ class TempDir {
 // Writes bytes to a file (creating or replacing it).
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// Drops every line that begins with prefix from a text file (lines end in CR LF).
+void RemoveLines(const std::string& path, const std::string& prefix);
 // Copies every file of the sample installation into dir.
 void CopySampleInstallation(const std::string& dir);
 
