@@ -68,7 +68,8 @@ bool CheckValueRange(std::string_view dataField, std::string_view rangeText) {
   }
   if (dataField.size() < 8) throw RuntimeFailure(kInvalidArgument, "data field too short");
   std::string_view digits = dataField.substr(2, 6);
-  int attribute = dataField[0] - '0';
+  // The attribute is one hex digit (its bit 3 can be set).
+  int attribute = static_cast<int>(ParseHex(dataField.substr(0, 1)).value_or(0));
   if (attribute & 1) {
     auto raw = ParseHex(digits);
     if (!raw) throw RuntimeFailure(kTypeMismatch, "value is not hex");

@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"00000120", "0000-0111h", true},   // fifth digit 2 above 1
                       RangeCase{"01000120", "0000-0111h", false},  // decimals digit set: no check
                       RangeCase{"10008000", "0-40000", false},     // 008000 is 32768, not negative
-                      RangeCase{"10800000", "0-40000", true}), test::CaseName());    // 800000 is negative
+                      RangeCase{"10800000", "0-40000", true},      // 800000 is negative
+                      RangeCase{"B00001F5", "-10.0-50.0", true},   // attribute B: signed and not shown
+                      RangeCase{"A00000A5", "0000-00FFh", false}),
+    test::CaseName());
 
 TEST(Helpers, CheckValueRangeFailures) {
   EXPECT_EQ(FailureOf([] { CheckValueRange("10000001", "100"); }), kInvalidArgument);
