@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <thread>
 
 #include "core/app.h"
@@ -208,6 +209,10 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
       }
       if (main.windows().loadedChildCount() == before) continue;
       std::string name = main.windows().activeForm()->formName();
+      if (name == "paramet_frm") {  // the editor is worth seeing filled
+        if (auto* read = main.windows().activeForm()->findChild<QPushButton*>("Command3D1(2)")) read->click();
+        QApplication::processEvents();
+      }
       main.grab().save(QString("%1/%2-%3.png").arg(dir).arg(kind).arg(QString::fromStdString(name)));
       main.windows().closeAll();
       QApplication::processEvents();
