@@ -15,7 +15,7 @@
 
 namespace tavrin {
 
-setting_frm::setting_frm(App& app, QWidget* parent) : PollingForm(app, "setting_frm", kPollMs, parent) {
+setting_frm::setting_frm(App& app) : MonitorForm(app, "setting_frm", HelpRule::WhileActive, kPollMs) {
   Panel3D1[0] = control(new QLabel(this), "Panel3D1(0)");
   Panel3D1[1] = control(new QLabel(this), "Panel3D1(1)");
   Panel3D1[1]->setWordWrap(true);
@@ -65,10 +65,6 @@ void setting_frm::Form_Activate() {
   FirstActivation = 1;
   startPoll();
 }
-
-void setting_frm::Form_Deactivate() { EnableHelpMenu(app(), 1); }
-
-void setting_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
 
 std::string setting_frm::PictureFor(std::int32_t value) {
   if (value < 0) return {};

@@ -2,6 +2,7 @@
 // head value 1, and the decoding of the newer kinds' values.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTimer>
 
 #include "monitoring/absdata_frm.h"
@@ -157,6 +158,27 @@ TEST(AbsolutePosition, FailedExchangeStopsTheTimerAndClosesTheWindow) {
   EXPECT_EQ(rig.messages(), Strings{"0002"});
   EXPECT_FALSE(rig.isOpen("absdata_frm"));
   EXPECT_TRUE(rig.helpEnabled());
+}
+
+TEST(AbsolutePosition, TickArrivingWhileAFailureIsShownSendsNothing) {
+  DiagnosisRig rig(1);
+  QPointer<absdata_frm> w = rig.openPolling<absdata_frm>("absdata_frm");
+  rig.model().statusFields[0x0D] = "00000000ZZZZ";
+  int nested = -1;
+  rig.boxes.whileShown = [&](const MessageBoxRequest&) {
+    if (nested >= 0) return;
+    nested = 0;
+    // The box runs a nested event loop: the timer may fire while it is open.
+    std::size_t before = rig.amp->log.size();
+    w->Timer1_Timer();
+    nested = static_cast<int>(rig.amp->log.size() - before);
+  };
+  w->Timer1_Timer();
+  EXPECT_EQ(rig.messages(), Strings{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "13");
+  EXPECT_EQ(nested, 0);
+  rig.settle();
+  EXPECT_FALSE(rig.isOpen("absdata_frm"));
 }
 
 TEST(AbsolutePosition, CaptionsRunWhileLinesBelongToTheGroup) {
