@@ -161,10 +161,11 @@ void alarmdsp_frm::readNamesAndValues() {
 }
 
 void alarmdsp_frm::ReadAlarmTimeValues() {
-  auto n = ParseHex(DataNumber(valuesEntry_));
-  if (!n) throw RuntimeFailure(kTypeMismatch, "values data number is not hex");
-  for (int row = 0; row <= lastRow_; ++row, ++*n) {
-    std::optional<std::string> reply = Exchange(app(), CommandCode(valuesEntry_), ToHex(*n, 2), 17);
+  for (int row = 0; row <= lastRow_; ++row) {
+    // A data number beyond two hex digits would ask for another item: it is refused.
+    std::optional<std::string> number = ItemDataNumber(valuesEntry_, row);
+    if (!number) throw RuntimeFailure(kOverflow, "alarm-time item data number beyond FF");
+    std::optional<std::string> reply = Exchange(app(), CommandCode(valuesEntry_), *number, 17);
     if (!reply) return;
     std::string text = StatusValueDisplayText(*reply);
     setRow(row, nullptr, &text, nullptr);

@@ -106,6 +106,21 @@ TEST_F(AlarmTimeDataTest, MoreThanSixteenItemsFillTheRowsThenFail) {
   EXPECT_EQ(value(0), "");  // no value is read
 }
 
+TEST_F(AlarmTimeDataTest, ValueBeyondDataNumberFFIsRefusedAndEarlierRowsStay) {
+  rig.patchCommandTable("1102 03 40", "1102 03 FE");
+  rig.alarms().recordedValues = {Recorded('0', '0', "00000001"), Recorded('0', '0', "00000002"),
+                                 Recorded('0', '0', "00000003")};
+  open();
+  read();
+  EXPECT_EQ(rig.requestData("1102"), (std::vector<std::string>{"FE", "FF"}));
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "6");
+  EXPECT_EQ(value(1), "2");
+  EXPECT_EQ(value(2), "");
+  EXPECT_EQ(name(2), "Item 2");
+  EXPECT_TRUE(rig.isOpen("alarmdsp_frm"));
+}
+
 TEST(AlarmTimeDataUnits, KindsThreeAndEightTakeUnitsFromDriveMemory) {
   for (int kind : {3, 8}) {
     AlarmRig rig(kind);
