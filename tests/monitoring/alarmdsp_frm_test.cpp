@@ -10,6 +10,7 @@
 #include "platform/data_files.h"
 #include "tests/monitoring/alarm_rig.h"
 #include "tests/support/cases.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
 namespace {
@@ -127,7 +128,7 @@ TEST(AlarmTimeDataUnits, KindsThreeAndEightTakeUnitsFromDriveMemory) {
     WriteMonitorTable(rig);
     rig.app->core.LengthUnitNames = {"mm", "inch"};
     rig.app->core.FeedUnitNames = {"mm/min", "in/min"};
-    rig.alarms().memory["20001E08"] = "0010";  // the third data digit selects
+    rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E08", "0010");  // the third data digit selects
     rig.alarms().recordedValues.assign(8, Recorded('0', '0', "00000001"));
     auto* form = rig.show<alarmdsp_frm>("alarmdsp_frm");
     form->ReadAlarmTimeData();
@@ -148,7 +149,7 @@ TEST_P(SpeedUnitTest, KindOneRowFourteenTakesTheFourthDigit) {
   AlarmRig rig(1);
   WriteMonitorTable(rig);
   rig.app->core.SpeedUnitNames = {"r/min", "mm/s", "m/min"};
-  rig.alarms().memory["20001E56"] = GetParam().word;
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E56", GetParam().word);
   rig.alarms().recordedValues.assign(15, Recorded('0', '0', "00000002"));
   auto* form = rig.show<alarmdsp_frm>("alarmdsp_frm");
   form->ReadAlarmTimeData();

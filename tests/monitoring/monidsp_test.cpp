@@ -10,6 +10,7 @@
 #include "monitoring/status_value.h"
 #include "tests/monitoring/monitor_rig.h"
 #include "tests/support/cases.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
 namespace {
@@ -28,7 +29,7 @@ std::string Shown(const std::string& field) {
 
 TEST(StatusMonitor, OpensWithNamesAndUnitsThenShowsChangingValues) {
   MonitorRig rig(1);
-  rig.model().memory["20001E56"] = "0001";
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E56", "0001");
   auto* w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle().toStdString(), "Status Monitor");
@@ -113,7 +114,7 @@ TEST(StatusMonitor, Kind13SendsItsExtraReadOnceWhenOpening) {
 
 TEST(StatusMonitor, Kind3TakesLengthAndFeedUnitsFromFourMemoryReads) {
   MonitorRig rig(3);
-  rig.model().memory["20001E08"] = "0010";
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E08", "0010");
   auto* w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(rig.keysSince(0), (std::vector<std::string>{"0501", "0504", "0504", "0504", "0504"}));
@@ -135,7 +136,7 @@ TEST_P(StatusMonitorOpenFailure, ShowsWhyAndCloses) {
   const auto& c = GetParam();
   MonitorRig rig(c.kind);
   if (c.count) rig.model().itemCount = c.count;
-  rig.model().memory["20001E56"] = c.memoryWord;
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E56", c.memoryWord);
   if (c.failCount) rig.amp->injectFault(ampsim::Fault::ErrorLetter, 3, 'B');
   rig.show<monidsp_frm>("monidsp_frm");
   rig.settle();
