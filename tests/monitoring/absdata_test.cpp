@@ -7,6 +7,7 @@
 
 #include "monitoring/absdata_frm.h"
 #include "tests/monitoring/diagnosis_rig.h"
+#include "tests/monitoring/tick_inside_box.h"
 #include "tests/support/cases.h"
 
 namespace tavrin {
@@ -164,19 +165,11 @@ TEST(AbsolutePosition, TickArrivingWhileAFailureIsShownSendsNothing) {
   DiagnosisRig rig(1);
   QPointer<absdata_frm> w = rig.openPolling<absdata_frm>("absdata_frm");
   rig.model().statusFields[0x0D] = "00000000ZZZZ";
-  int nested = -1;
-  rig.boxes.whileShown = [&](const MessageBoxRequest&) {
-    if (nested >= 0) return;
-    nested = 0;
-    // The box runs a nested event loop: the timer may fire while it is open.
-    std::size_t before = rig.amp->log.size();
-    w->Timer1_Timer();
-    nested = static_cast<int>(rig.amp->log.size() - before);
-  };
+  test::TickInsideFirstBox nested(rig.boxes, *rig.amp, [&] { w->Timer1_Timer(); });
   w->Timer1_Timer();
   EXPECT_EQ(rig.messages(), Strings{"0039"});
   EXPECT_EQ(rig.boxes.shown[0].detail, "13");
-  EXPECT_EQ(nested, 0);
+  EXPECT_EQ(nested.requests, 0);
   rig.settle();
   EXPECT_FALSE(rig.isOpen("absdata_frm"));
 }

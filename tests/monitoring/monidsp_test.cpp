@@ -9,6 +9,7 @@
 #include "core/serial_link.h"
 #include "monitoring/status_value.h"
 #include "tests/monitoring/monitor_rig.h"
+#include "tests/monitoring/tick_inside_box.h"
 #include "tests/support/cases.h"
 #include "tools/ampsim/diagnosis_model.h"
 
@@ -183,17 +184,12 @@ TEST(StatusMonitor, MalformedValueIsReportedOnceWithoutNestedTicksAndCloses) {
   QPointer<monidsp_frm> w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_TRUE(w);
   rig.model().fields[2] = "00000000ZZZZ";
-  int nestedRequests = -1;
-  rig.boxes.whileShown = [&](const MessageBoxRequest&) {
-    // A timer tick arriving while the box is open must not start exchanges.
-    std::size_t before = rig.logSize();
-    w->Timer1_Timer();
-    nestedRequests = static_cast<int>(rig.logSize() - before);
-  };
+  // A timer tick arriving while the box is open must not start exchanges.
+  test::TickInsideFirstBox nested(rig.boxes, *rig.amp, [&] { w->Timer1_Timer(); });
   w->Timer1_Timer();
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});
   EXPECT_EQ(rig.boxes.shown[0].detail, "13");
-  EXPECT_EQ(nestedRequests, 0);
+  EXPECT_EQ(nested.requests, 0);
   rig.flush();
   EXPECT_FALSE(w);
 }
