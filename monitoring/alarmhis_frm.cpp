@@ -74,7 +74,7 @@ void alarmhis_frm::addLine(const std::string& line) {
 
 std::string alarmhis_frm::ReadHistoryTime(const std::string& command, const std::string& data) {
   std::optional<std::string> reply = Exchange(app(), command, data, 13);
-  return reply ? reply->substr(2, 8) : std::string();
+  return reply ? ReplyData(*reply, 8) : std::string();
 }
 
 bool alarmhis_frm::ClearAlarmHistory() { return executeEntry(2); }

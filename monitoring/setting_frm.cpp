@@ -10,6 +10,7 @@
 #include "core/helpers.h"
 #include "core/reply_check.h"
 #include "core/texts.h"
+#include "monitoring/diagnosis_values.h"
 #include "monitoring/monitor_widgets.h"
 #include "platform/metafile.h"
 
@@ -81,7 +82,7 @@ bool setting_frm::pollOnce() {
   auto reply = Exchange(app(), CommandCode(command_), DataNumber(command_), 13);
   if (!reply) return false;
   // The whole 32-bit value: values above 7FFF are positive, not folded into 16 bits.
-  value_ = static_cast<std::int32_t>(SignedFromHex(reply->substr(2, 8)));
+  value_ = static_cast<std::int32_t>(SignedLong(*reply));
   const std::string picture = PictureFor(value_);
   // Below 0 the picture stays as it is; an unchanged band keeps the loaded picture.
   if (!picture.empty() && Image1->file() != app().filePath(picture)) Image1->setFile(app().filePath(picture));
