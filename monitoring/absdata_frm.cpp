@@ -68,7 +68,7 @@ std::string ScaledHeadValue(std::optional<int> scale0, std::optional<int> scale1
   return std::to_string(rounded);
 }
 
-absdata_frm::absdata_frm(App& app) : DiagnosisForm(app, "absdata_frm", HelpRule::WhileActive) {
+absdata_frm::absdata_frm(App& app) : MonitorForm(app, "absdata_frm", HelpRule::WhileActive, 50) {
   setFixedSize(9435 / kTwipsPerPixel, 5610 / kTwipsPerPixel);
   for (int i = 0; i < 20; ++i) {
     Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
@@ -81,8 +81,6 @@ absdata_frm::absdata_frm(App& app) : DiagnosisForm(app, "absdata_frm", HelpRule:
   Command3D1 = control(new QPushButton(this), "Command3D1");
   Command3D1->setGeometry(Pixels({7710, 4920, 1515, 525}));
   connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 bool absdata_frm::olderKinds() const {
@@ -152,19 +150,15 @@ void absdata_frm::Form_Load() {
 void absdata_frm::Form_Activate() {
   EnableHelpMenu(app(), 0);
   if (started == 0) {
-    Timer1->start(50);
+    startPoll();
     started = 1;
   }
 }
 
-void absdata_frm::Command3D1_Click() {
-  Timer1->stop();
-  closeForm();
-}
+void absdata_frm::Command3D1_Click() { closeWindow(); }
 
 void absdata_frm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  tickOrClose(Timer1, [this] { return olderKinds() ? tickOlder() : tickNewer(); });
+  pollTick([this] { return olderKinds() ? tickOlder() : tickNewer(); });
 }
 
 bool absdata_frm::tickOlder() {

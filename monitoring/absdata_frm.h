@@ -4,12 +4,11 @@
 // kinds read six 32-bit values.
 
 #include <QPushButton>
-#include <QTimer>
 #include <optional>
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
@@ -20,10 +19,10 @@ std::string ScaledHeadValue(std::optional<int> scale0, std::optional<int> scale1
 // text that is not a decimal number or lies outside the 16-bit range.
 std::optional<int> ScaleFromText(const std::string& text);
 
-class absdata_frm : public DiagnosisForm {
+class absdata_frm : public MonitorForm {
  public:
   explicit absdata_frm(App& app);
-  void Timer1_Timer();
+  void Timer1_Timer() override;
   void Command3D1_Click();
   int started = 0;
 
@@ -44,7 +43,6 @@ class absdata_frm : public DiagnosisForm {
   QLabel* Panel3D1[20];
   QLabel* Panel3D2[6];
   QPushButton* Command3D1;
-  QTimer* Timer1;
 };
 
 }  // namespace tavrin

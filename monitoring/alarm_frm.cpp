@@ -13,6 +13,7 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/alarm_messages.h"
+#include "monitoring/diagnosis_values.h"
 #include "platform/failure.h"
 
 namespace tavrin {
@@ -108,7 +109,7 @@ bool alarm_frm::poll() {
 }
 
 void alarm_frm::Command3D1_Click(int index) {
-  if (index == 1) stopAndClose();
+  if (index == 1) closeWindow();
   else confirmThen("0038", [this] { return ResetAlarm(); });
 }
 
@@ -171,7 +172,7 @@ std::optional<std::string> alarm_frm::ReadParamErrorList(int slot) {
   std::string list;
   for (int c = 1; c <= count; ++c) {
     for (char d = '1'; d <= '4'; ++d) {
-      std::optional<std::string> reply = Exchange(app(), CommandCode(itemEntry), HexNoLeadingZeros(c) + d, 17);
+      std::optional<std::string> reply = Exchange(app(), CommandCode(itemEntry), HexDigits(static_cast<std::uint64_t>(c)) + d, 17);
       if (!reply) return std::nullopt;
       const std::string& r = *reply;
       std::string group = r.substr(3, 2);

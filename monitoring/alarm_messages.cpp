@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
+#include "monitoring/diagnosis_values.h"
 #include "platform/data_files.h"
 
 namespace tavrin {
@@ -59,15 +60,9 @@ std::vector<std::string> AlarmMessageLines(const AlarmMessageFile& file, const A
   return lines;
 }
 
-std::string HexNoLeadingZeros(int value) {
-  std::string hex = ToHex(static_cast<std::uint32_t>(value), 8);
-  std::size_t first = hex.find_first_not_of('0');
-  return first == std::string::npos ? "0" : hex.substr(first);
-}
-
 std::string ReadWordReply(App& app, const std::string& command, const std::string& data) {
   std::optional<std::string> reply = Exchange(app, command, data, 9);
-  return reply ? reply->substr(2, 4) : std::string();
+  return reply ? ReplyData(*reply, 4) : std::string();
 }
 
 }  // namespace tavrin

@@ -55,9 +55,6 @@ AlarmLookup LookUpAlarmMessage(const AlarmMessageFile& file, const std::string& 
 // A file that ends early gives the lines it has.
 std::vector<std::string> AlarmMessageLines(const AlarmMessageFile& file, const AlarmLookup& found, int count);
 
-// A number in upper-case hex without leading zeros ("A", "1F", "101").
-std::string HexNoLeadingZeros(int value);
-
 // One exchange with a 9-character reply; its 4 data characters, or "" when it failed (the
 // reply check has shown why).
 std::string ReadWordReply(App& app, const std::string& command, const std::string& data);

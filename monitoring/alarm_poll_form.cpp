@@ -9,39 +9,35 @@
 
 namespace tavrin {
 
-AlarmPollForm::AlarmPollForm(App& app, std::string formName) : ChildForm(app, std::move(formName)) {
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, &AlarmPollForm::Timer1_Timer);
-}
+AlarmPollForm::AlarmPollForm(App& app, std::string formName)
+    : MonitorForm(app, std::move(formName), HelpRule::Untouched, 50) {}
 
 void AlarmPollForm::Form_Activate() {
   if (!activatedOnce_) {
     activatedOnce_ = true;
-    Timer1->start();
+    startPoll();
   }
   app().alarm.AlarmWindowActive = 1;
 }
 
-void AlarmPollForm::Form_Deactivate() { app().alarm.AlarmWindowActive = 0; }
-
-void AlarmPollForm::Form_Unload(bool&) { app().alarm.AlarmWindowActive = 0; }
-
-void AlarmPollForm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  if (!poll()) stopAndClose();
+void AlarmPollForm::Form_Deactivate() {
+  MonitorForm::Form_Deactivate();
+  app().alarm.AlarmWindowActive = 0;
 }
 
-void AlarmPollForm::stopAndClose() {
-  Timer1->stop();
-  closeForm();
+void AlarmPollForm::Form_Unload(bool& cancel) {
+  MonitorForm::Form_Unload(cancel);
+  app().alarm.AlarmWindowActive = 0;
+}
+
+void AlarmPollForm::Timer1_Timer() {
+  pollTick([this] { return poll(); });
 }
 
 void AlarmPollForm::confirmThen(const std::string& messageCode, const std::function<bool()>& action) {
-  bool ok = true;
-  Trap(app(), [&] {
-    if (ShowMessage(app(), messageCode, "", kStyleExclamationOkCancel) == kButtonOk) ok = action();
+  runOrClose([&] {
+    return ShowMessage(app(), messageCode, "", kStyleExclamationOkCancel) != kButtonOk || action();
   });
-  if (!ok) stopAndClose();
 }
 
 bool AlarmPollForm::executeEntry(int index) {

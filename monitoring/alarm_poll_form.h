@@ -7,16 +7,16 @@
 #include <functional>
 #include <string>
 
-#include "core/child_window.h"
 #include "core/command_table.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
-class AlarmPollForm : public ChildForm {
+class AlarmPollForm : public MonitorForm {
  public:
   AlarmPollForm(App& app, std::string formName);
 
-  void Timer1_Timer();
+  void Timer1_Timer() override;
 
  protected:
   // One poll; false when it failed (the reason has been shown).
@@ -28,7 +28,6 @@ class AlarmPollForm : public ChildForm {
 
   // Loading starts over: the next activation is a first one again.
   void loadStarts() { activatedOnce_ = false; }
-  void stopAndClose();
   // Asks with the message (OK / Cancel); on OK runs the action, and closes the window when
   // it fails.
   void confirmThen(const std::string& messageCode, const std::function<bool()>& action);
@@ -41,7 +40,6 @@ class AlarmPollForm : public ChildForm {
   const std::string& entry(int index) const;
 
   FormCommands commands_;
-  QTimer* Timer1;
 
  private:
   bool activatedOnce_ = false;

@@ -15,7 +15,8 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "core/window_services.h"
-#include "monitoring/alarm_messages.h"
+#include "monitoring/monitor_items.h"
+#include "monitoring/monitor_widgets.h"
 #include "monitoring/status_value.h"
 #include "platform/atomic_save.h"
 #include "platform/cp932.h"
@@ -42,21 +43,6 @@ std::string FixedField(const std::string& text, int width) {
   }
   out.resize(width, ' ');
   return out;
-}
-
-// The drive-memory digit that chooses an item's unit instead of the monitor table's.
-struct MemoryUnit {
-  const std::vector<std::string>* table = nullptr;
-  const char* address = "";
-  int position = 0;
-};
-
-MemoryUnit MemoryUnitFor(const App& app, int row) {
-  const int kind = app.core.ModelKind;
-  if (kind == 1 && row == 14) return {&app.core.SpeedUnitNames, "20001E56", 6};
-  if ((kind == 3 || kind == 8) && row <= 2) return {&app.core.LengthUnitNames, "20001E08", 5};
-  if ((kind == 3 || kind == 8) && row == 6) return {&app.core.FeedUnitNames, "20001E08", 5};
-  return {};
 }
 }  // namespace
 
@@ -152,39 +138,34 @@ void alarmdsp_frm::setRow(int row, const std::string* name, const std::string* v
 }
 
 std::string alarmdsp_frm::ReadMemoryDigit(const std::string& address, int position) {
-  std::optional<std::string> reply = Exchange(app(), CommandCode(memoryEntry_), DataNumber(memoryEntry_) + address, 9);
-  return reply ? MidText(*reply, position, 1) : std::string();
+  return tavrin::ReadMemoryDigit(app(), memoryEntry_, address, position);
 }
 
 void alarmdsp_frm::ReadAlarmTimeData() { Trap(app(), [this] { readNamesAndValues(); }); }
 
 void alarmdsp_frm::readNamesAndValues() {
-  std::string count = ReadWordReply(app(), CommandCode(countEntry_), DataNumber(countEntry_));
-  if (count.empty()) return;
-  lastRow_ = static_cast<int>(SignedFromHex(count)) - 1;
+  std::optional<int> count = ReadItemCount(app(), countEntry_);
+  if (!count) return;
+  lastRow_ = *count - 1;
   const int first = MonitorFirstRecord(app());
   for (int row = 0; row <= lastRow_; ++row) {
     if (row >= kRows) throw RuntimeFailure(kNoControlElement, "more alarm-time items than rows");
     MonitorItemRecord item = ReadMonitorItem(app(), first + row);
     setRow(row, &item.name, nullptr, nullptr);
-    std::string unit = item.unit;
-    if (MemoryUnit m = MemoryUnitFor(app(), row); m.table) {
-      std::string digit = ReadMemoryDigit(m.address, m.position);
-      if (digit.empty()) return;
-      std::size_t index = digit[0] >= '0' && digit[0] <= '9' ? static_cast<std::size_t>(digit[0] - '0') : 0;
-      if (index >= m.table->size()) throw RuntimeFailure(kSubscriptOutOfRange, "unit digit outside its table");
-      unit = (*m.table)[index];
-    }
-    setRow(row, nullptr, nullptr, &unit);
+    // The rows filled so far keep their new names when a memory read fails.
+    std::optional<std::string> unit = MonitorRowUnit(app(), row, item.unit, memoryEntry_);
+    if (!unit) return;
+    setRow(row, nullptr, nullptr, &*unit);
   }
   ReadAlarmTimeValues();
 }
 
 void alarmdsp_frm::ReadAlarmTimeValues() {
-  auto n = ParseHex(DataNumber(valuesEntry_));
-  if (!n) throw RuntimeFailure(kTypeMismatch, "values data number is not hex");
-  for (int row = 0; row <= lastRow_; ++row, ++*n) {
-    std::optional<std::string> reply = Exchange(app(), CommandCode(valuesEntry_), ToHex(*n, 2), 17);
+  for (int row = 0; row <= lastRow_; ++row) {
+    // A data number beyond two hex digits would ask for another item: it is refused.
+    std::optional<std::string> number = ItemDataNumber(valuesEntry_, row);
+    if (!number) throw RuntimeFailure(kOverflow, "alarm-time item data number beyond FF");
+    std::optional<std::string> reply = Exchange(app(), CommandCode(valuesEntry_), *number, 17);
     if (!reply) return;
     std::string text = StatusValueDisplayText(*reply);
     setRow(row, nullptr, &text, nullptr);
@@ -220,8 +201,7 @@ void alarmdsp_frm::LoadAlarmMonitorFile() {
 }
 
 void alarmdsp_frm::PrintAlarmMonitor() {
-  std::optional<BusyGuard> busy;
-  if (app().platform.busy) busy.emplace(*app().platform.busy);
+  BusyPointer busy(app());
   Trap(app(), [this] {
     CaptionReader captions(app());
     captions.seek("1107");

@@ -12,6 +12,7 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/alarm_messages.h"
+#include "monitoring/diagnosis_values.h"
 #include "platform/failure.h"
 
 namespace tavrin {
@@ -62,7 +63,7 @@ void alarmhis_frm::Form_Load() {
 }
 
 void alarmhis_frm::Command3D1_Click(int index) {
-  if (index == 1) stopAndClose();
+  if (index == 1) closeWindow();
   else confirmThen("0037", [this] { return ClearAlarmHistory(); });
 }
 
@@ -73,7 +74,7 @@ void alarmhis_frm::addLine(const std::string& line) {
 
 std::string alarmhis_frm::ReadHistoryTime(const std::string& command, const std::string& data) {
   std::optional<std::string> reply = Exchange(app(), command, data, 13);
-  return reply ? reply->substr(2, 8) : std::string();
+  return reply ? ReplyData(*reply, 8) : std::string();
 }
 
 bool alarmhis_frm::ClearAlarmHistory() { return executeEntry(2); }
@@ -100,7 +101,7 @@ bool alarmhis_frm::listHistory() {
   auto timeNumber = ParseHex(DataNumber(entry(1)));
   if (!codeNumber || !timeNumber) throw RuntimeFailure(kTypeMismatch, "history data number is not hex");
   for (std::int64_t k = 0; k <= last; ++k, ++*codeNumber, ++*timeNumber) {
-    std::string code = ReadWordReply(app(), CommandCode(codeEntry), HexNoLeadingZeros(static_cast<int>(*codeNumber)));
+    std::string code = ReadWordReply(app(), CommandCode(codeEntry), HexDigits(*codeNumber));
     if (code.empty()) return false;
     std::string number = code.substr(2, 2);
     std::string line = std::to_string(k) + std::string(12, ' ');
@@ -111,7 +112,7 @@ bool alarmhis_frm::listHistory() {
     AlarmLookup found = LookUpAlarmMessage(file, number);
     line += found.record.DisplayCode + std::string(8, ' ') + found.record.Name;
     if (kind != kStreamKind) {
-      std::string time = ReadHistoryTime(CommandCode(entry(1)), HexNoLeadingZeros(static_cast<int>(*timeNumber)));
+      std::string time = ReadHistoryTime(CommandCode(entry(1)), HexDigits(*timeNumber));
       if (time.empty()) return false;
       line += std::to_string(SignedFromHex(time));
     }

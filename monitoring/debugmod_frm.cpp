@@ -42,7 +42,7 @@ std::string AlignedAddress(const std::string& text, int width) {
   return text.size() >= 8 ? text : std::string(8 - text.size(), '0') + text;
 }
 
-debugmod_frm::debugmod_frm(App& app) : DiagnosisForm(app, "debugmod_frm", HelpRule::Untouched) {
+debugmod_frm::debugmod_frm(App& app) : MonitorForm(app, "debugmod_frm", HelpRule::Untouched, kPollIntervalMs) {
   for (int i = 0; i < 9; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
   auto makeBox = [this](const char* name) {
     auto* box = control(new QLineEdit(this), name);
@@ -98,9 +98,6 @@ debugmod_frm::debugmod_frm(App& app) : DiagnosisForm(app, "debugmod_frm", HelpRu
   grid->addWidget(Frame3D1, 2, 5, 4, 1);
   grid->addWidget(Command3D1[0], 7, 5);
   grid->addWidget(Command3D1[1], 8, 5);
-
-  Timer1 = makeTimer("Timer1", kPollIntervalMs);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 bool debugmod_frm::aligns() const {
@@ -252,27 +249,22 @@ std::string debugmod_frm::WriteMemory() {
 }
 
 void debugmod_frm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  bool ok = true;
+  if (!tickMayRun()) return;
   // A failed read stops the polling; the window stays open with the last values shown.
-  if (!Trap(app(), [&] {
-        if (!Text1->text().isEmpty() && ReadMemory(1).empty()) {
-          ok = false;
-          return;
-        }
-        if (!Text2->text().isEmpty() && ReadMemory(2).empty()) ok = false;
-      }))
-    ok = false;
-  if (!ok) Timer1->stop();
+  const bool read = runStep([this] {
+    if (!Text1->text().isEmpty() && ReadMemory(1).empty()) return false;
+    return Text2->text().isEmpty() || !ReadMemory(2).empty();
+  });
+  if (!read) Timer1->stop();
 }
 
 void debugmod_frm::Command3D1_Click(int index) {
   if (index == 0) {
-    Trap(app(), [this] { WriteMemory(); });
+    // Whatever the write's result, the window stays as it is.
+    runStep([this] { return !WriteMemory().empty(); });
     return;
   }
-  Timer1->stop();
-  closeForm();
+  closeWindow();
 }
 
 void debugmod_frm::enterPressed(QLineEdit* entry) {
@@ -286,7 +278,7 @@ void debugmod_frm::enterPressed(QLineEdit* entry) {
       return;
     }
     alignBox(entry);
-    if (entry != Text3) Timer1->start(kPollIntervalMs);
+    if (entry != Text3) startPoll();
     return;
   }
   if (!dataAccepted()) {
@@ -300,7 +292,7 @@ void debugmod_frm::enterPressed(QLineEdit* entry) {
 
 bool debugmod_frm::eventFilter(QObject* watched, QEvent* event) {
   auto* entry = qobject_cast<QLineEdit*>(watched);
-  if (!entry) return DiagnosisForm::eventFilter(watched, event);
+  if (!entry) return MonitorForm::eventFilter(watched, event);
   const bool addressBox = entry == Text1 || entry == Text2;
   switch (event->type()) {
     case QEvent::FocusIn:
@@ -315,14 +307,17 @@ bool debugmod_frm::eventFilter(QObject* watched, QEvent* event) {
       if (addressBox) Timer1->stop();
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        Trap(app(), [&] { enterPressed(entry); });
+        runStep([&] {
+          enterPressed(entry);
+          return true;
+        });
         return true;
       }
       break;
     }
     default: break;
   }
-  return DiagnosisForm::eventFilter(watched, event);
+  return MonitorForm::eventFilter(watched, event);
 }
 
 }  // namespace tavrin

@@ -8,13 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
@@ -27,7 +26,7 @@ std::optional<std::uint32_t> UsableAddress(const std::string& text, int alignTo,
 // as it is.
 std::string AlignedAddress(const std::string& text, int width);
 
-class debugmod_frm : public DiagnosisForm {
+class debugmod_frm : public MonitorForm {
  public:
   explicit debugmod_frm(App& app);
 
@@ -37,7 +36,7 @@ class debugmod_frm : public DiagnosisForm {
   std::string ReadMemory(int block);
   std::string WriteMemory();
 
-  void Timer1_Timer();
+  void Timer1_Timer() override;
   void Command3D1_Click(int index);
   void Option3D1_Click(int index) { SetDataWidth(index); }
 
@@ -75,7 +74,6 @@ class debugmod_frm : public DiagnosisForm {
   QGroupBox* Frame3D1;
   QRadioButton* Option3D1[3];
   QPushButton* Command3D1[2];
-  QTimer* Timer1;
 };
 
 }  // namespace tavrin

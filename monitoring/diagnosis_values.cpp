@@ -5,7 +5,6 @@
 #include "core/reply_check.h"
 #include "monitoring/status_value.h"
 #include "platform/failure.h"
-#include "platform/ui_seams.h"
 
 namespace tavrin {
 
@@ -76,14 +75,6 @@ std::string HexDigits(std::uint64_t value) {
 std::string HexAtLeastTwo(std::uint64_t value) {
   std::string hex = HexDigits(value);
   return hex.size() < 2 ? "0" + hex : hex;
-}
-
-Hourglass::Hourglass(App& app) : cursor_(app.platform.busy) {
-  if (cursor_) cursor_->set(true);
-}
-
-Hourglass::~Hourglass() {
-  if (cursor_) cursor_->set(false);
 }
 
 }  // namespace tavrin

@@ -1,6 +1,6 @@
 #pragma once
-// Reading and decoding the values that the diagnosis windows show: status values, parameter
-// data values, and the small number formats of their labels.
+// Reading and decoding the values that the monitoring windows show: status values, parameter
+// data values, the data digits of replies, and the small number formats of their labels.
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,6 @@
 namespace tavrin {
 
 class App;
-class BusyCursor;
 
 // One request with a 17-character reply turned into display text by the status value rule;
 // the empty text when the exchange failed (the reply check has shown why).
@@ -39,17 +38,5 @@ std::string FixedPointText(std::int64_t scaled, int decimals);
 // Upper-case hex without leading zeros ("0" for 0), and with at least two digits.
 std::string HexDigits(std::uint64_t value);
 std::string HexAtLeastTwo(std::uint64_t value);
-
-// Shows the busy pointer while it lives (nothing when the platform has no pointer seam).
-class Hourglass {
- public:
-  explicit Hourglass(App& app);
-  ~Hourglass();
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-
- private:
-  BusyCursor* cursor_;
-};
 
 }  // namespace tavrin

@@ -26,7 +26,7 @@ QFont Arial(double points, bool bold = false) {
 }
 }  // namespace
 
-highmoni_frm::highmoni_frm(App& app, QWidget* parent) : PollingForm(app, "highmoni_frm", kPollMs, parent) {
+highmoni_frm::highmoni_frm(App& app) : MonitorForm(app, "highmoni_frm", HelpRule::Untouched, kPollMs) {
   // The window keeps these fonts; the system font is not applied to it.
   Panel3D1 = control(new QLabel(this), "Panel3D1");
   Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -122,18 +122,19 @@ bool highmoni_frm::pollOnce() {
 }
 
 void highmoni_frm::ClearMonitorValues() {
-  const auto& choice = app().state<HighSpeedMonitorChoice>();
-  const std::string& clear = choice.MonitorClearCommand;
-  for (int s = 0; s < kSlots; ++s) {
-    const std::string& request = choice.MonitorItemCommands[s];
-    if (request.empty()) break;
-    // The bus-voltage item answers a read with a word, as in the poll.
-    if (!Exchange(app(), MidText(request, 1, 2), MidText(request, 4, 2), busVoltageSlot(s) ? 9 : 17) ||
-        !Exchange(app(), CommandCode(clear), DataNumber(clear) + ExecuteCode, 5)) {
-      closeForm();
-      return;
+  runOrClose([this] {
+    BusyPointer busy(app());
+    const auto& choice = app().state<HighSpeedMonitorChoice>();
+    for (int s = 0; s < kSlots; ++s) {
+      const std::string& request = choice.MonitorItemCommands[s];
+      if (request.empty()) break;
+      // The bus-voltage item answers a read with a word, as in the poll.
+      if (!ReadAndClearItem(app(), MidText(request, 1, 2), MidText(request, 4, 2), busVoltageSlot(s) ? 9 : 17,
+                            choice.MonitorClearCommand))
+        return false;
     }
-  }
+    return true;
+  });
 }
 
 void highmoni_frm::Command3D1_Click(int index) {
@@ -149,7 +150,7 @@ void highmoni_frm::Command3D1_Click(int index) {
       if (!closing()) startPoll();
       break;
     }
-    case 1: buttonExchange([this] { ClearMonitorValues(); }); break;
+    case 1: ClearMonitorValues(); break;
     case 2: closeWindow(); break;
     default: break;
   }

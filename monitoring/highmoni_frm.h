@@ -5,21 +5,21 @@
 #include <array>
 #include <string>
 
-#include "monitoring/polling_form.h"
+#include "monitoring/monitor_form.h"
 
 class QLabel;
 class QPushButton;
 
 namespace tavrin {
 
-class highmoni_frm : public PollingForm {
+class highmoni_frm : public MonitorForm {
   Q_OBJECT
 
  public:
   static constexpr int kSlots = 4;
   static constexpr int kPollMs = 50;
 
-  explicit highmoni_frm(App& app, QWidget* parent = nullptr);
+  explicit highmoni_frm(App& app);
 
   // The poll of the filled slots; a failed exchange closes the window.
   void Timer1_Timer() override;

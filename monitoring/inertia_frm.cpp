@@ -17,7 +17,7 @@ constexpr const char* kRowAddressesOfKind2[5] = {"20001E1A", "20001E1C", "20001E
 constexpr const char* kRowAddresses[5] = {"20001E0E", "20001E7A", "20001E78", "20001E7C", "20001E7E"};
 }  // namespace
 
-inertia_frm::inertia_frm(App& app) : DiagnosisForm(app, "inertia_frm", HelpRule::WhileActive) {
+inertia_frm::inertia_frm(App& app) : MonitorForm(app, "inertia_frm", HelpRule::WhileActive, 50) {
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 3; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
   Panel3D2 = makeLabel("Panel3D2", true);
@@ -39,8 +39,6 @@ inertia_frm::inertia_frm(App& app) : DiagnosisForm(app, "inertia_frm", HelpRule:
   Command3D1 = control(new QPushButton(this), "Command3D1");
   grid->addWidget(Command3D1, 8, 2, Qt::AlignRight);
   connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 void inertia_frm::Form_Load() {
@@ -64,19 +62,15 @@ void inertia_frm::Form_Load() {
 void inertia_frm::Form_Activate() {
   EnableHelpMenu(app(), 0);
   if (started == 0) {
-    Timer1->start(50);
+    startPoll();
     started = 1;
   }
 }
 
-void inertia_frm::Command3D1_Click() {
-  Timer1->stop();
-  closeForm();
-}
+void inertia_frm::Command3D1_Click() { closeWindow(); }
 
 void inertia_frm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  tickOrClose(Timer1, [this] { return IsClassicKind(app().core.ModelKind) ? readMemoryRows() : !ReadInertiaItems().empty(); });
+  pollTick([this] { return IsClassicKind(app().core.ModelKind) ? readMemoryRows() : !ReadInertiaItems().empty(); });
 }
 
 void inertia_frm::showRow(int row, std::int64_t value) {

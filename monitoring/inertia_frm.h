@@ -4,18 +4,17 @@
 // request of its own; the other kinds read six consecutive items.
 
 #include <QPushButton>
-#include <QTimer>
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
-class inertia_frm : public DiagnosisForm {
+class inertia_frm : public MonitorForm {
  public:
   explicit inertia_frm(App& app);
-  void Timer1_Timer();
+  void Timer1_Timer() override;
   void Command3D1_Click();
   // Reads the six items of the newer kinds: "0" when all were read and shown, "" when an
   // exchange failed.
@@ -40,7 +39,6 @@ class inertia_frm : public DiagnosisForm {
   QLabel* Panel3D4[5];
   QLabel* Panel3D5[5];
   QPushButton* Command3D1;
-  QTimer* Timer1;
 };
 
 }  // namespace tavrin

@@ -16,7 +16,7 @@
 
 namespace tavrin {
 
-monidsp_frm::monidsp_frm(App& app, QWidget* parent) : PollingForm(app, "monidsp_frm", kPollMs, parent) {
+monidsp_frm::monidsp_frm(App& app) : MonitorForm(app, "monidsp_frm", HelpRule::Untouched, kPollMs) {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
   for (int c = 0; c < 2; ++c) {
@@ -70,16 +70,7 @@ void monidsp_frm::Form_Activate() {
   if (FirstActivation != 0) return;
   // Set first: a message box during the opening exchanges may activate the window again.
   FirstActivation = 1;
-  bool opened = false;
-  {
-    ExchangeGuard guard(exchanging_);
-    Trap(app(), [&] { opened = openMonitor(); });
-  }
-  if (!opened) {
-    closeForm();
-    return;
-  }
-  startPoll();
+  if (runOrClose([this] { return openMonitor(); })) startPoll();
 }
 
 bool monidsp_frm::openMonitor() {
@@ -137,15 +128,13 @@ bool monidsp_frm::pollOnce() {
 }
 
 void monidsp_frm::ClearMonitorValues() {
-  const std::string code = CommandCode(commands_.at(1));
-  const std::string& clear = commands_.at(2);
-  for (const std::string& number : itemNumbers_) {
-    if (!Exchange(app(), code, number, 17) ||
-        !Exchange(app(), CommandCode(clear), DataNumber(clear) + ExecuteCode, 5)) {
-      closeForm();
-      return;
-    }
-  }
+  runOrClose([this] {
+    BusyPointer busy(app());
+    const std::string code = CommandCode(commands_.at(1));
+    for (const std::string& number : itemNumbers_)
+      if (!ReadAndClearItem(app(), code, number, 17, commands_.at(2))) return false;
+    return true;
+  });
 }
 
 std::string monidsp_frm::ReadMemoryDigit(const std::string& address, int position) {
@@ -159,7 +148,7 @@ void monidsp_frm::Command1_Click(int index) {
       ShowHelp(app(), app().core.ModelKind * 100 + 20);
       if (!closing()) startPoll();
       break;
-    case 1: buttonExchange([this] { ClearMonitorValues(); }); break;
+    case 1: ClearMonitorValues(); break;
     case 2: closeWindow(); break;
     default: break;
   }

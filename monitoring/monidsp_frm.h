@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "core/command_table.h"
-#include "monitoring/polling_form.h"
+#include "monitoring/monitor_form.h"
 
 class QLabel;
 class QPushButton;
 
 namespace tavrin {
 
-class monidsp_frm : public PollingForm {
+class monidsp_frm : public MonitorForm {
   Q_OBJECT
 
  public:
   static constexpr int kRows = 16;
   static constexpr int kPollMs = 50;
 
-  explicit monidsp_frm(App& app, QWidget* parent = nullptr);
+  explicit monidsp_frm(App& app);
 
   // The poll: every item, then the bus-voltage item; a failed exchange closes the window.
   void Timer1_Timer() override;

@@ -6,6 +6,7 @@
 #include "core/command_table.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
+#include "monitoring/diagnosis_values.h"
 #include "monitoring/status_value.h"
 #include "platform/failure.h"
 
@@ -15,15 +16,10 @@ bool HasBusVoltageItem(int kind) { return (kind >= 5 && kind <= 7) || (kind >= 9
 
 int LastMonitorRow(int kind, int itemCount) { return HasBusVoltageItem(kind) ? itemCount : itemCount - 1; }
 
-int WordValue(const std::string& reply) {
-  if (reply.size() < 6) throw RuntimeFailure(kInvalidArgument, "word reply too short");
-  return static_cast<int>(SignedFromHex(reply.substr(2, 4)));
-}
-
 std::optional<int> ReadItemCount(App& app, const std::string& countEntry) {
   auto reply = Exchange(app, CommandCode(countEntry), DataNumber(countEntry), 9);
   if (!reply) return std::nullopt;
-  return WordValue(*reply);
+  return static_cast<int>(SignedWord(*reply));
 }
 
 std::string ReadMemoryDigit(App& app, const std::string& memoryEntry, const std::string& address, int position) {
@@ -51,6 +47,15 @@ std::string UnitFromDigit(const App& app, UnitTable table, const std::string& di
   return names[index];
 }
 
+std::optional<std::string> MonitorRowUnit(App& app, int row, const std::string& tableUnit,
+                                          const std::string& memoryEntry) {
+  auto source = UnitDigitSourceFor(app.core.ModelKind, row);
+  if (!source) return tableUnit;
+  std::string digit = ReadMemoryDigit(app, memoryEntry, source->address, source->position);
+  if (digit.empty()) return std::nullopt;
+  return UnitFromDigit(app, source->table, digit);
+}
+
 std::optional<std::vector<MonitorRow>> ReadMonitorRows(App& app, int lastRow, const std::string& memoryEntry,
                                                        int maxRows, int tooManyFailure) {
   if (lastRow >= maxRows) throw RuntimeFailure(tooManyFailure, "more monitor items than rows");
@@ -59,13 +64,9 @@ std::optional<std::vector<MonitorRow>> ReadMonitorRows(App& app, int lastRow, co
   const int first = MonitorFirstRecord(app);
   for (int row = 0; row <= lastRow; ++row) {
     MonitorItemRecord record = ReadMonitorItem(app, first + row);
-    MonitorRow r{record.name, record.unit};
-    if (auto source = UnitDigitSourceFor(app.core.ModelKind, row)) {
-      std::string digit = ReadMemoryDigit(app, memoryEntry, source->address, source->position);
-      if (digit.empty()) return std::nullopt;
-      r.unit = UnitFromDigit(app, source->table, digit);
-    }
-    rows.push_back(std::move(r));
+    auto unit = MonitorRowUnit(app, row, record.unit, memoryEntry);
+    if (!unit) return std::nullopt;
+    rows.push_back(MonitorRow{record.name, *unit});
   }
   return rows;
 }
@@ -78,8 +79,14 @@ std::optional<std::string> ItemDataNumber(const std::string& entry, int item) {
   return ToHex(static_cast<std::uint64_t>(number), 2);
 }
 
+bool ReadAndClearItem(App& app, const std::string& command, const std::string& data, int readLength,
+                      const std::string& clearEntry) {
+  return Exchange(app, command, data, readLength) &&
+         Exchange(app, CommandCode(clearEntry), DataNumber(clearEntry) + ExecuteCode, 5);
+}
+
 std::string BusVoltageText(int kind, const std::string& reply) {
-  const int value = WordValue(reply);
+  const int value = static_cast<int>(SignedWord(reply));
   if (kind < 9 || kind > 11) return std::to_string(value);
   // Tenths: no digit before the point when the whole part is 0.
   const int magnitude = std::abs(value);

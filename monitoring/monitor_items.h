@@ -19,10 +19,6 @@ bool HasBusVoltageItem(int kind);
 // The last table row for an item count N: N for the bus-voltage kinds, else N - 1.
 int LastMonitorRow(int kind, int itemCount);
 
-// The 4 hex data digits of a 9-character reply (characters 3 to 6) as a signed 16-bit
-// number. Throws 13 when they are not hex digits.
-int WordValue(const std::string& reply);
-
 // The item count: the word value of the count entry's reply; nullopt when the exchange
 // failed (the reply check has shown why).
 std::optional<int> ReadItemCount(App& app, const std::string& countEntry);
@@ -49,6 +45,12 @@ std::optional<UnitDigitSource> UnitDigitSourceFor(int kind, int row);
 // character 0. Throws 9 when the value is beyond the table.
 std::string UnitFromDigit(const App& app, UnitTable table, const std::string& digit);
 
+// The unit of a row of the kind's table: the table's own unit, or the unit-table entry that
+// a drive-memory digit selects for the rows that take one (one memory read through
+// memoryEntry). nullopt when the memory read failed. Throws 9 for a digit beyond its table.
+std::optional<std::string> MonitorRowUnit(App& app, int row, const std::string& tableUnit,
+                                          const std::string& memoryEntry);
+
 struct MonitorRow {
   std::string name;  // trailing blanks removed
   std::string unit;
@@ -65,6 +67,11 @@ std::optional<std::vector<MonitorRow>> ReadMonitorRows(App& app, int lastRow, co
 // upper-case hex digits; nullopt when the sum does not fit in two digits. Throws 13 when
 // the entry's data number is not hex.
 std::optional<std::string> ItemDataNumber(const std::string& entry, int item);
+
+// One item of the monitor clear: reads the item (its reply is not shown), then sends the
+// clear entry with its data number and ExecuteCode. False when an exchange failed.
+bool ReadAndClearItem(App& app, const std::string& command, const std::string& data, int readLength,
+                      const std::string& clearEntry);
 
 // The display text of a bus-voltage reply (9 characters): the word value as a decimal
 // integer, or for kinds 9, 10 and 11 in tenths with one decimal and no leading zero

@@ -25,18 +25,4 @@ class BusyPointer {
   std::optional<BusyGuard> guard_;
 };
 
-// Marks a window's exchanges (and the message boxes they may show) as under way, so that a
-// timer tick arriving meanwhile skips its turn instead of starting exchanges of its own.
-class ExchangeGuard {
- public:
-  explicit ExchangeGuard(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~ExchangeGuard() { flag_ = previous_; }
-  ExchangeGuard(const ExchangeGuard&) = delete;
-  ExchangeGuard& operator=(const ExchangeGuard&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
-
 }  // namespace tavrin

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
@@ -16,7 +16,7 @@ namespace tavrin {
 // Throws 53 when the file is missing.
 std::string LookUpMotorName(const App& app, const std::string& motorCode);
 
-class motinf_frm : public DiagnosisForm {
+class motinf_frm : public MonitorForm {
  public:
   explicit motinf_frm(App& app);
   void Command3D1_Click() { closeForm(); }

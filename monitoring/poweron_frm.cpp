@@ -6,10 +6,11 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
+#include "monitoring/monitor_widgets.h"
 
 namespace tavrin {
 
-poweron_frm::poweron_frm(App& app) : DiagnosisForm(app, "poweron_frm", HelpRule::WhileActive) {
+poweron_frm::poweron_frm(App& app) : MonitorForm(app, "poweron_frm", HelpRule::WhileActive) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);
@@ -25,7 +26,7 @@ poweron_frm::poweron_frm(App& app) : DiagnosisForm(app, "poweron_frm", HelpRule:
 }
 
 void poweron_frm::Form_Load() {
-  Hourglass hourglass(app());
+  BusyPointer busy(app());
   readDone = 0;
   InitChildForm(app(), this);
   CaptionReader captions(app());

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
-class poweron_frm : public DiagnosisForm {
+class poweron_frm : public MonitorForm {
  public:
   explicit poweron_frm(App& app);
   void Command3D1_Click() { closeForm(); }

@@ -7,6 +7,7 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
+#include "monitoring/monitor_widgets.h"
 #include "platform/data_files.h"
 
 namespace tavrin {
@@ -40,7 +41,7 @@ std::optional<std::string> LookUpReason(const RecordFile& table, const std::stri
   return std::nullopt;
 }
 
-rotrea_frm::rotrea_frm(App& app) : DiagnosisForm(app, "rotrea_frm", HelpRule::WhileActive) {
+rotrea_frm::rotrea_frm(App& app) : MonitorForm(app, "rotrea_frm", HelpRule::WhileActive) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   Panel3D1[1] = makeLabel("Panel3D1(1)", false);
@@ -55,7 +56,7 @@ rotrea_frm::rotrea_frm(App& app) : DiagnosisForm(app, "rotrea_frm", HelpRule::Wh
 }
 
 void rotrea_frm::Form_Load() {
-  Hourglass hourglass(app());
+  BusyPointer busy(app());
   readDone = 0;
   InitChildForm(app(), this);
   CaptionReader captions(app());

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
@@ -34,7 +34,7 @@ class RecordFile;
 // (codeTable) the 3-byte code field with trailing blanks removed equals the key.
 std::optional<std::string> LookUpReason(const RecordFile& table, const std::string& key, bool codeTable);
 
-class rotrea_frm : public DiagnosisForm {
+class rotrea_frm : public MonitorForm {
  public:
   explicit rotrea_frm(App& app);
   void Command3D1_Click() { closeForm(); }

@@ -10,12 +10,13 @@
 #include "core/helpers.h"
 #include "core/reply_check.h"
 #include "core/texts.h"
+#include "monitoring/diagnosis_values.h"
 #include "monitoring/monitor_widgets.h"
 #include "platform/metafile.h"
 
 namespace tavrin {
 
-setting_frm::setting_frm(App& app, QWidget* parent) : PollingForm(app, "setting_frm", kPollMs, parent) {
+setting_frm::setting_frm(App& app) : MonitorForm(app, "setting_frm", HelpRule::WhileActive, kPollMs) {
   Panel3D1[0] = control(new QLabel(this), "Panel3D1(0)");
   Panel3D1[1] = control(new QLabel(this), "Panel3D1(1)");
   Panel3D1[1]->setWordWrap(true);
@@ -66,10 +67,6 @@ void setting_frm::Form_Activate() {
   startPoll();
 }
 
-void setting_frm::Form_Deactivate() { EnableHelpMenu(app(), 1); }
-
-void setting_frm::Form_Unload(bool&) { EnableHelpMenu(app(), 1); }
-
 std::string setting_frm::PictureFor(std::int32_t value) {
   if (value < 0) return {};
   if (value <= 9) return "setting1.wmf";
@@ -85,7 +82,7 @@ bool setting_frm::pollOnce() {
   auto reply = Exchange(app(), CommandCode(command_), DataNumber(command_), 13);
   if (!reply) return false;
   // The whole 32-bit value: values above 7FFF are positive, not folded into 16 bits.
-  value_ = static_cast<std::int32_t>(SignedFromHex(reply->substr(2, 8)));
+  value_ = static_cast<std::int32_t>(SignedLong(*reply));
   const std::string picture = PictureFor(value_);
   // Below 0 the picture stays as it is; an unchanged band keeps the loaded picture.
   if (!picture.empty() && Image1->file() != app().filePath(picture)) Image1->setFile(app().filePath(picture));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "monitoring/polling_form.h"
+#include "monitoring/monitor_form.h"
 
 class QLabel;
 class QPushButton;
@@ -16,13 +16,13 @@ namespace tavrin {
 
 class MetafileView;
 
-class setting_frm : public PollingForm {
+class setting_frm : public MonitorForm {
   Q_OBJECT
 
  public:
   static constexpr int kPollMs = 50;
 
-  explicit setting_frm(App& app, QWidget* parent = nullptr);
+  explicit setting_frm(App& app);
 
   void Timer1_Timer() override;
   void Command3D1_Click();
@@ -35,8 +35,6 @@ class setting_frm : public PollingForm {
  protected:
   void Form_Load() override;
   void Form_Activate() override;
-  void Form_Deactivate() override;
-  void Form_Unload(bool& cancel) override;
 
  private:
   bool pollOnce();

@@ -7,10 +7,11 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
+#include "monitoring/monitor_widgets.h"
 
 namespace tavrin {
 
-swnum_frm::swnum_frm(App& app) : DiagnosisForm(app, "swnum_frm", HelpRule::WhileActive) {
+swnum_frm::swnum_frm(App& app) : MonitorForm(app, "swnum_frm", HelpRule::WhileActive) {
   // This window keeps the font it was designed with.
   setFont(QFont(QStringLiteral("Arial"), 9));
   auto* grid = new QGridLayout(this);
@@ -26,7 +27,7 @@ swnum_frm::swnum_frm(App& app) : DiagnosisForm(app, "swnum_frm", HelpRule::While
 }
 
 void swnum_frm::Form_Load() {
-  Hourglass hourglass(app());
+  BusyPointer busy(app());
   readDone = 0;
   setPlacement(Placement::TopLeft);
   CaptionReader captions(app());

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <string>
 
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
-class swnum_frm : public DiagnosisForm {
+class swnum_frm : public MonitorForm {
  public:
   explicit swnum_frm(App& app);
   void Command3D1_Click() { closeForm(); }

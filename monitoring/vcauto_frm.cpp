@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kValue1Address = "20001E5E";
 }  // namespace
 
-vcauto_frm::vcauto_frm(App& app) : DiagnosisForm(app, "vcauto_frm", HelpRule::Untouched) {
+vcauto_frm::vcauto_frm(App& app) : MonitorForm(app, "vcauto_frm", HelpRule::Untouched, 50) {
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 5; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
   for (int i = 0; i < 2; ++i) Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true);
@@ -32,8 +32,6 @@ vcauto_frm::vcauto_frm(App& app) : DiagnosisForm(app, "vcauto_frm", HelpRule::Un
   grid->addWidget(Command3D2, 5, 1, Qt::AlignRight);
   connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
   connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 void vcauto_frm::Form_Load() {
@@ -51,7 +49,7 @@ void vcauto_frm::Form_Load() {
 
 void vcauto_frm::Form_Activate() {
   if (started == 0) {
-    Timer1->start(50);
+    startPoll();
     started = 1;
   }
 }
@@ -60,17 +58,13 @@ void vcauto_frm::Command3D1_Click() {
   const std::string& entry = commands_[0];
   // The older kinds send the record's own ten characters from the data number on.
   std::string data = IsClassicKind(app().core.ModelKind) ? MidText(entry, 4, 10) : DataNumber(entry) + ExecuteCode;
-  tickOrClose(Timer1, [&] { return Exchange(app(), CommandCode(entry), data, 5).has_value(); });
+  runOrClose([&] { return Exchange(app(), CommandCode(entry), data, 5).has_value(); });
 }
 
-void vcauto_frm::Command3D2_Click() {
-  Timer1->stop();
-  closeForm();
-}
+void vcauto_frm::Command3D2_Click() { closeWindow(); }
 
 void vcauto_frm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  tickOrClose(Timer1, [this] { return readValues(); });
+  pollTick([this] { return readValues(); });
 }
 
 bool vcauto_frm::readValues() {

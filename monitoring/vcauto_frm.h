@@ -3,18 +3,17 @@
 // two values polled every 50 ms that show the result.
 
 #include <QPushButton>
-#include <QTimer>
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/diagnosis_form.h"
+#include "monitoring/monitor_form.h"
 
 namespace tavrin {
 
-class vcauto_frm : public DiagnosisForm {
+class vcauto_frm : public MonitorForm {
  public:
   explicit vcauto_frm(App& app);
-  void Timer1_Timer();
+  void Timer1_Timer() override;
   void Command3D1_Click();  // execute
   void Command3D2_Click();  // close
   int started = 0;
@@ -31,7 +30,6 @@ class vcauto_frm : public DiagnosisForm {
   QLabel* Panel3D2[2];
   QPushButton* Command3D1;
   QPushButton* Command3D2;
-  QTimer* Timer1;
 };
 
 }  // namespace tavrin

@@ -2,10 +2,12 @@
 // head value 1, and the decoding of the newer kinds' values.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTimer>
 
 #include "monitoring/absdata_frm.h"
 #include "tests/monitoring/diagnosis_rig.h"
+#include "tests/monitoring/tick_inside_box.h"
 #include "tests/support/cases.h"
 
 namespace tavrin {
@@ -157,6 +159,19 @@ TEST(AbsolutePosition, FailedExchangeStopsTheTimerAndClosesTheWindow) {
   EXPECT_EQ(rig.messages(), Strings{"0002"});
   EXPECT_FALSE(rig.isOpen("absdata_frm"));
   EXPECT_TRUE(rig.helpEnabled());
+}
+
+TEST(AbsolutePosition, TickArrivingWhileAFailureIsShownSendsNothing) {
+  DiagnosisRig rig(1);
+  QPointer<absdata_frm> w = rig.openPolling<absdata_frm>("absdata_frm");
+  rig.model().statusFields[0x0D] = "00000000ZZZZ";
+  test::TickInsideFirstBox nested(rig.boxes, *rig.amp, [&] { w->Timer1_Timer(); });
+  w->Timer1_Timer();
+  EXPECT_EQ(rig.messages(), Strings{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "13");
+  EXPECT_EQ(nested.requests, 0);
+  rig.settle();
+  EXPECT_FALSE(rig.isOpen("absdata_frm"));
 }
 
 TEST(AbsolutePosition, CaptionsRunWhileLinesBelongToTheGroup) {

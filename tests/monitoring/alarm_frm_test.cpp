@@ -7,6 +7,7 @@
 
 #include "platform/data_files.h"
 #include "tests/monitoring/alarm_rig.h"
+#include "tests/monitoring/tick_inside_box.h"
 #include "tests/support/cases.h"
 
 namespace tavrin {
@@ -126,9 +127,12 @@ TEST_F(AlarmWindowTest, FifthLineInTheParameterErrorRecordIsARunTimeFailure) {
                                               test::ContinuationRecord("C") + test::ContinuationRecord("D"));
   rig.amp->raiseAlarm("37");
   open();
+  // A tick arriving while the failure is shown starts no refresh of its own.
+  test::TickInsideFirstBox nested(rig.boxes, *rig.amp, [&] { form->Timer1_Timer(); });
   tick();
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});
   EXPECT_EQ(rig.boxes.shown[0].detail, "9");
+  EXPECT_EQ(nested.requests, 0);
   EXPECT_FALSE(rig.isOpen("alarm_frm"));
 }
 

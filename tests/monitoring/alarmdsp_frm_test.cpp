@@ -10,6 +10,7 @@
 #include "platform/data_files.h"
 #include "tests/monitoring/alarm_rig.h"
 #include "tests/support/cases.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
 namespace {
@@ -106,13 +107,28 @@ TEST_F(AlarmTimeDataTest, MoreThanSixteenItemsFillTheRowsThenFail) {
   EXPECT_EQ(value(0), "");  // no value is read
 }
 
+TEST_F(AlarmTimeDataTest, ValueBeyondDataNumberFFIsRefusedAndEarlierRowsStay) {
+  rig.patchCommandTable("1102 03 40", "1102 03 FE");
+  rig.alarms().recordedValues = {Recorded('0', '0', "00000001"), Recorded('0', '0', "00000002"),
+                                 Recorded('0', '0', "00000003")};
+  open();
+  read();
+  EXPECT_EQ(rig.requestData("1102"), (std::vector<std::string>{"FE", "FF"}));
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "6");
+  EXPECT_EQ(value(1), "2");
+  EXPECT_EQ(value(2), "");
+  EXPECT_EQ(name(2), "Item 2");
+  EXPECT_TRUE(rig.isOpen("alarmdsp_frm"));
+}
+
 TEST(AlarmTimeDataUnits, KindsThreeAndEightTakeUnitsFromDriveMemory) {
   for (int kind : {3, 8}) {
     AlarmRig rig(kind);
     WriteMonitorTable(rig);
     rig.app->core.LengthUnitNames = {"mm", "inch"};
     rig.app->core.FeedUnitNames = {"mm/min", "in/min"};
-    rig.alarms().memory["20001E08"] = "0010";  // the third data digit selects
+    rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E08", "0010");  // the third data digit selects
     rig.alarms().recordedValues.assign(8, Recorded('0', '0', "00000001"));
     auto* form = rig.show<alarmdsp_frm>("alarmdsp_frm");
     form->ReadAlarmTimeData();
@@ -133,7 +149,7 @@ TEST_P(SpeedUnitTest, KindOneRowFourteenTakesTheFourthDigit) {
   AlarmRig rig(1);
   WriteMonitorTable(rig);
   rig.app->core.SpeedUnitNames = {"r/min", "mm/s", "m/min"};
-  rig.alarms().memory["20001E56"] = GetParam().word;
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E56", GetParam().word);
   rig.alarms().recordedValues.assign(15, Recorded('0', '0', "00000002"));
   auto* form = rig.show<alarmdsp_frm>("alarmdsp_frm");
   form->ReadAlarmTimeData();

@@ -10,6 +10,7 @@
 
 #include "monitoring/debugmod_frm.h"
 #include "tests/monitoring/diagnosis_rig.h"
+#include "tests/monitoring/tick_inside_box.h"
 #include "tests/support/cases.h"
 
 namespace tavrin {
@@ -254,7 +255,12 @@ TEST_F(MemoryMonitorTest, BothBoxesNeedAUsableAddressForEitherBlock) {
   enter("Text1", "20001E00");
   ASSERT_TRUE(polling());
   box("Text2")->setText(QStringLiteral("2000"));
-  w->Timer1_Timer();
+  {
+    // A tick arriving while the refusal is shown neither reads nor refuses again.
+    test::TickInsideFirstBox nested(rig->boxes, *rig->amp, [&] { w->Timer1_Timer(); });
+    w->Timer1_Timer();
+    EXPECT_EQ(nested.requests, 0);
+  }
   EXPECT_EQ(rig->messages(), Strings{"0014"});
   EXPECT_FALSE(polling());
   EXPECT_TRUE(rig->takeRequests().empty());

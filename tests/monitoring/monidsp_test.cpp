@@ -9,7 +9,9 @@
 #include "core/serial_link.h"
 #include "monitoring/status_value.h"
 #include "tests/monitoring/monitor_rig.h"
+#include "tests/monitoring/tick_inside_box.h"
 #include "tests/support/cases.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
 namespace {
@@ -28,7 +30,7 @@ std::string Shown(const std::string& field) {
 
 TEST(StatusMonitor, OpensWithNamesAndUnitsThenShowsChangingValues) {
   MonitorRig rig(1);
-  rig.model().memory["20001E56"] = "0001";
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E56", "0001");
   auto* w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle().toStdString(), "Status Monitor");
@@ -113,7 +115,7 @@ TEST(StatusMonitor, Kind13SendsItsExtraReadOnceWhenOpening) {
 
 TEST(StatusMonitor, Kind3TakesLengthAndFeedUnitsFromFourMemoryReads) {
   MonitorRig rig(3);
-  rig.model().memory["20001E08"] = "0010";
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E08", "0010");
   auto* w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(rig.keysSince(0), (std::vector<std::string>{"0501", "0504", "0504", "0504", "0504"}));
@@ -135,7 +137,7 @@ TEST_P(StatusMonitorOpenFailure, ShowsWhyAndCloses) {
   const auto& c = GetParam();
   MonitorRig rig(c.kind);
   if (c.count) rig.model().itemCount = c.count;
-  rig.model().memory["20001E56"] = c.memoryWord;
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E56", c.memoryWord);
   if (c.failCount) rig.amp->injectFault(ampsim::Fault::ErrorLetter, 3, 'B');
   rig.show<monidsp_frm>("monidsp_frm");
   rig.settle();
@@ -182,17 +184,12 @@ TEST(StatusMonitor, MalformedValueIsReportedOnceWithoutNestedTicksAndCloses) {
   QPointer<monidsp_frm> w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_TRUE(w);
   rig.model().fields[2] = "00000000ZZZZ";
-  int nestedRequests = -1;
-  rig.boxes.whileShown = [&](const MessageBoxRequest&) {
-    // A timer tick arriving while the box is open must not start exchanges.
-    std::size_t before = rig.logSize();
-    w->Timer1_Timer();
-    nestedRequests = static_cast<int>(rig.logSize() - before);
-  };
+  // A timer tick arriving while the box is open must not start exchanges.
+  test::TickInsideFirstBox nested(rig.boxes, *rig.amp, [&] { w->Timer1_Timer(); });
   w->Timer1_Timer();
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});
   EXPECT_EQ(rig.boxes.shown[0].detail, "13");
-  EXPECT_EQ(nestedRequests, 0);
+  EXPECT_EQ(nested.requests, 0);
   rig.flush();
   EXPECT_FALSE(w);
 }

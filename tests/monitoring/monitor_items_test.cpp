@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "tests/monitoring/monitor_rig.h"
 #include "tests/support/cases.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
 namespace {
@@ -25,7 +26,7 @@ TEST_P(UnitDigitTest, DigitSelectsUnitOrFails) {
   test::FillUnitNames(*rig.app);
   auto source = UnitDigitSourceFor(c.kind, c.row);
   ASSERT_TRUE(source);
-  rig.amp->model<ampsim::MonitorModel>().memory[source->address] = c.word;
+  rig.amp->model<ampsim::DiagnosisModel>().setWord(source->address, c.word);
 
   std::string digit = ReadMemoryDigit(*rig.app, kMemoryEntry, source->address, source->position);
   EXPECT_EQ(rig.amp->log.back().data, "00" + source->address);
@@ -115,7 +116,7 @@ TEST(ItemDataNumber, NonHexBaseIsATypeMismatch) {
 TEST(MonitorRows, Kind3ReadsTheMemoryOncePerUnitRow) {
   test::Rig rig(3);
   test::FillUnitNames(*rig.app);
-  rig.amp->model<ampsim::MonitorModel>().memory["20001E08"] = "0010";
+  rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E08", "0010");
   auto rows = ReadMonitorRows(*rig.app, 11, kMemoryEntry, 16, kNoControlElement);
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 12u);

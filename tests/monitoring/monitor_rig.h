@@ -39,14 +39,6 @@ class MonitorRig : public WindowRig {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
   }
-  // Replaces text in command.dat of this installation and restarts the amplifier on it.
-  void patchCommandTable(const std::string& from, const std::string& to) {
-    std::string table = ReadFile(file("command.dat"));
-    for (std::size_t at = table.find(from); at != std::string::npos; at = table.find(from, at + to.size()))
-      table.replace(at, from.size(), to);
-    WriteFile(file("command.dat"), table);
-    setKind(app->core.ModelKind);
-  }
   // The text of a label-like control as code page 932 would show it.
   template <class W>
   std::string text(QWidget* window, const std::string& name) {

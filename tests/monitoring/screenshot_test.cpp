@@ -14,6 +14,7 @@
 #include "monitoring/monidsp_frm.h"
 #include "monitoring/setting_frm.h"
 #include "tests/monitoring/monitor_rig.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
 namespace {
@@ -32,7 +33,7 @@ TEST(MonitorScreenshots, TheThreeWindowsRenderAfterAPoll) {
   const std::string out = dir ? std::string(dir) + "/" : temp.path();
   {
     test::MonitorRig rig(3);
-    rig.model().memory["20001E08"] = "0010";
+    rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E08", "0010");
     auto* w = rig.show<monidsp_frm>("monidsp_frm");
     ASSERT_NE(w, nullptr);
     w->Timer1->stop();

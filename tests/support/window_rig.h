@@ -57,6 +57,14 @@ class WindowRig : public Rig {
     return w;
   }
   static void settle() { QApplication::processEvents(); }
+  // Replaces text in command.dat of this installation and restarts the amplifier on it.
+  void patchCommandTable(const std::string& from, const std::string& to) {
+    std::string table = ReadFile(file("command.dat"));
+    for (std::size_t at = table.find(from); at != std::string::npos; at = table.find(from, at + to.size()))
+      table.replace(at, from.size(), to);
+    WriteFile(file("command.dat"), table);
+    setKind(app->core.ModelKind);
+  }
   // A control by object name, e.g. find<QPushButton>("Command3D1(0)").
   template <class W>
   W* find(QWidget* window, const char* objectName) {

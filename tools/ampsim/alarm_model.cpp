@@ -6,6 +6,7 @@
 #include "core/command_table.h"
 #include "core/helpers.h"
 #include "tools/ampsim/amplifier.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace ampsim {
 
@@ -78,11 +79,7 @@ void InstallAlarmModel(Amplifier& amp) {
     if (r.rowOffset < 0 || static_cast<std::size_t>(r.rowOffset) >= values.size()) return Reply::Error();
     return Reply::Data(values[r.rowOffset]);
   });
-  amp.on("1103", [](Amplifier& a, const Request& r) {
-    const auto& memory = a.model<AlarmModel>().memory;
-    auto it = memory.find(r.rest);
-    return Reply::Data(it == memory.end() ? "0000" : it->second);
-  });
+  amp.on("1103", ReadMemoryWord);
 
   // Alarm history: entry k's code and time, the clear and the count.
   amp.on("1201", [](Amplifier& a, const Request& r) {

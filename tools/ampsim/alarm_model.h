@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,8 +32,6 @@ struct AlarmModel {
   // The monitor values recorded at the alarm: 12 data characters each (two unused
   // characters, decimal-places digit, display type, 8 hex digits).
   std::vector<std::string> recordedValues{"00000000012C", "000000000064", "00200000FF38", "00000000002A"};
-  // Drive-memory words (4 hex digits) by 8-hex-digit address; "0000" when not set.
-  std::map<std::string, std::string> memory;
 };
 
 // Entries the history keeps for kinds outside the classic ones.

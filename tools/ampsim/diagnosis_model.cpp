@@ -37,6 +37,14 @@ std::uint16_t DiagnosisModel::readWord(std::uint32_t address) const {
   return static_cast<std::uint16_t>(read(lowByteFirst ? address : address & ~1u, 2));
 }
 
+void DiagnosisModel::setWord(const std::string& address, const std::string& word) {
+  auto a = ParseHex(address);
+  auto w = ParseHex(word);
+  if (!a || !w) return;
+  const auto at = static_cast<std::uint32_t>(*a);
+  write(lowByteFirst ? at : at & ~1u, 2, static_cast<std::uint32_t>(*w));
+}
+
 namespace {
 
 bool OlderKind(int kind) { return kind < 4 || kind == 8; }
@@ -60,6 +68,16 @@ Reply MemoryWrite(Amplifier& a, const Request& r, int bytes) {
   a.model<DiagnosisModel>().write(address, bytes, static_cast<std::uint32_t>(*value));
   return Reply::Data("");
 }
+
+}  // namespace
+
+Reply ReadMemoryWord(Amplifier& a, const Request& r) {
+  std::uint32_t address = 0;
+  if (!AddressOf(r, address)) return Reply::Error();
+  return Reply::Data(ToHex(a.model<DiagnosisModel>().readWord(address), 4));
+}
+
+namespace {
 
 void InstallReasons(Amplifier& amp) {
   amp.on("1401", [](Amplifier& a, const Request&) {
@@ -129,11 +147,7 @@ void InstallAbsolutePosition(Amplifier& amp) {
 void InstallInertia(Amplifier& amp) {
   amp.on("1801", [](Amplifier& a, const Request&) { return Reply::Data(a.model<DiagnosisModel>().ratioText); });
   amp.on("1802", [](Amplifier& a, const Request&) { return Reply::Data(a.model<DiagnosisModel>().ratioStatusField); });
-  amp.on("1803", [](Amplifier& a, const Request& r) {
-    std::uint32_t address = 0;
-    if (!AddressOf(r, address)) return Reply::Error();
-    return Reply::Data(ToHex(a.model<DiagnosisModel>().readWord(address), 4));
-  });
+  amp.on("1803", ReadMemoryWord);
   amp.on("1804", [](Amplifier& a, const Request& r) {
     if (r.rowOffset < 0 || r.rowOffset > 5) return Reply::Error();
     return Reply::Data(ToHex(a.model<DiagnosisModel>().inertiaItems[r.rowOffset], 4));
@@ -153,18 +167,12 @@ void InstallOffset(Amplifier& amp) {
   amp.on("2003", [](Amplifier& a, const Request& r) {
     auto& m = a.model<DiagnosisModel>();
     if (!OlderKind(a.modelKind())) return Reply::Data(ToHex(static_cast<std::uint16_t>(m.offsetWord), 4));
-    std::uint32_t address = 0;
-    if (!AddressOf(r, address)) return Reply::Error();
-    return Reply::Data(ToHex(m.readWord(address), 4));
+    return ReadMemoryWord(a, r);
   });
 }
 
 void InstallMemoryMonitor(Amplifier& amp) {
-  amp.on("3701", [](Amplifier& a, const Request& r) {
-    std::uint32_t address = 0;
-    if (!AddressOf(r, address)) return Reply::Error();
-    return Reply::Data(ToHex(a.model<DiagnosisModel>().readWord(address), 4));
-  });
+  amp.on("3701", ReadMemoryWord);
   amp.on("3702", [](Amplifier& a, const Request& r) {
     std::uint32_t address = 0;
     if (!AddressOf(r, address)) return Reply::Error();

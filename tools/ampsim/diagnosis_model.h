@@ -1,6 +1,7 @@
 #pragma once
-// The simulated amplifier's diagnosis values and its memory image, which tests change
-// through amp.model<DiagnosisModel>().
+// The simulated amplifier's diagnosis values and its drive memory, which tests change
+// through amp.model<DiagnosisModel>(). Every window that reads the drive memory (the memory
+// monitor, the unit digits of the monitor windows, load inertia, VC offset) reads this one.
 
 #include <cstdint>
 #include <map>
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace ampsim {
+
+class Amplifier;
+struct Reply;
+struct Request;
 
 struct DiagnosisModel {
   // Motor information.
@@ -59,6 +64,13 @@ struct DiagnosisModel {
   void write(std::uint32_t address, int bytes, std::uint32_t value);
   // A word read as the amplifier answers it.
   std::uint16_t readWord(std::uint32_t address) const;
+  // Makes a word read of the address answer the word; both are hex text, as requests carry
+  // them ("20001E08", "0010").
+  void setWord(const std::string& address, const std::string& word);
 };
+
+// The answer to a word read of the drive memory: the 8-hex-digit address follows the data
+// number; the reply carries the word's 4 hex digits.
+Reply ReadMemoryWord(Amplifier& amp, const Request& r);
 
 }  // namespace ampsim

@@ -7,6 +7,7 @@
 #include "core/helpers.h"
 #include "platform/data_files.h"
 #include "tools/ampsim/amplifier.h"
+#include "tools/ampsim/diagnosis_model.h"
 
 namespace ampsim {
 
@@ -47,6 +48,8 @@ std::string MovingItemField(int item, long n) {
 
 void InstallMonitorModel(Amplifier& amp) {
   amp.model<MonitorModel>().itemCount = TableItemCount(amp);
+  // The words whose digits choose units: the first unit of each list.
+  for (const char* address : {"20001E56", "20001E08"}) amp.model<DiagnosisModel>().setWord(address, "0000");
 
   auto count = [](Amplifier& a, const Request&) { return Reply::Data(Word(a.model<MonitorModel>().itemCount)); };
   auto value = [](Amplifier& a, const Request& r) {
@@ -62,12 +65,6 @@ void InstallMonitorModel(Amplifier& amp) {
     ++m.clears;
     return Reply::Data("");
   };
-  auto memory = [](Amplifier& a, const Request& r) {
-    if (r.rest.size() != 8) return Reply::Error('B');
-    auto& m = a.model<MonitorModel>();
-    auto word = m.memory.find(r.rest);
-    return Reply::Data(word == m.memory.end() ? "0000" : word->second);
-  };
   auto bus = [](Amplifier& a, const Request&) {
     auto& m = a.model<MonitorModel>();
     const long n = m.busReads++;
@@ -80,7 +77,7 @@ void InstallMonitorModel(Amplifier& amp) {
     amp.on(g + "01", count);
     amp.on(g + "02", value);
     amp.on(g + "03", clear);
-    amp.on(g + "04", memory);
+    amp.on(g + "04", ReadMemoryWord);
     amp.on(g + "05", bus);
   }
   amp.on("0506", [](Amplifier&, const Request&) { return Reply::Data("0000"); });

@@ -1,7 +1,7 @@
 #pragma once
-// The simulated amplifier's monitor items: moving values, the drive memory that holds the
-// unit digits, the bus voltage and the setting value. Tests reach it through
-// amp.model<MonitorModel>() to pin values down.
+// The simulated amplifier's monitor items: moving values, the bus voltage and the setting
+// value. Tests reach it through amp.model<MonitorModel>() to pin values down; the unit
+// digits are words of the drive memory (DiagnosisModel).
 
 #include <cstdint>
 #include <map>
@@ -15,8 +15,6 @@ struct MonitorModel {
   int itemCount = 0;
   // Item -> the 12-character status field to answer instead of the moving value.
   std::map<int, std::string> fields;
-  // Drive-memory words (4 hex digits) by 8-hex-digit address; others read "0000".
-  std::map<std::string, std::string> memory;
   // The bus-voltage word; unset: a value moving around 3250.
   std::optional<int> busVoltage;
   // The setting value; unset: a value moving through 0 to 119.
