@@ -151,7 +151,6 @@ std::string Amplifier::handleFrame(const std::string& frame) {
 void InstallDefaultModels(Amplifier& amp) {
   InstallCoreModel(amp);
   InstallParameterModel(amp);
-  InstallMonitoringModel(amp);
   InstallAlarmModel(amp);
   InstallDiagnosisModel(amp);
   InstallMonitorModel(amp);

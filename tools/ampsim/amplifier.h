@@ -116,7 +116,6 @@ void InstallDefaultModels(Amplifier& amp);
 // Subsystem models; each lives in its own file.
 void InstallCoreModel(Amplifier& amp);
 void InstallParameterModel(Amplifier& amp);
-void InstallMonitoringModel(Amplifier& amp);
 void InstallAlarmModel(Amplifier& amp);
 void InstallDiagnosisModel(Amplifier& amp);
 void InstallMonitorModel(Amplifier& amp);
