@@ -1,0 +1,169 @@
+// The alarm-time graph: its axis labels, the drawing of both traces from the newest sample
+// (at the right edge, time 0) leftward with the statistics, and the *.agf file of 44-byte
+// records (headings and labels, names and units, then one record per sample).
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/app.h"
+#include "core/helpers.h"
+#include "core/texts.h"
+#include "graphs/almgraph_frm.h"
+#include "graphs/picture_box.h"
+#include "platform/atomic_save.h"
+#include "platform/data_files.h"
+#include "platform/failure.h"
+
+namespace tavrin {
+
+namespace {
+constexpr int kRecordLength = 44;
+constexpr long kBlack = 0, kBlue = 16711680, kRed = 255, kGreen = 65280;
+
+double MappedHeight(std::int16_t h, std::int32_t range, double v) {
+  if (range == 0) throw RuntimeFailure(kDivisionByZero, "channel range of zero");
+  return std::clamp(h / (2.0 * range) * v + h / 2.0, -100.0, h + 100.0);
+}
+
+struct AlarmSampleRecord {
+  double ch1 = 0, ch2 = 0, time = 0;
+};
+}  // namespace
+
+void almgraph_frm::SetAlarmGraphAxisLabels() {
+  AlarmGraphData& a = data();
+  if (a.AlarmCh1Range != 0) SetAmplitudeLabels(Panel3D3, a.AlarmCh1Range);
+  if (a.AlarmCh2Range != 0) SetAmplitudeLabels(Panel3D4, a.AlarmCh2Range);
+  if (a.AlarmTimeSpan != 0) {
+    a.AlarmTimeDivision = static_cast<std::int32_t>(RoundHalfEven(a.AlarmTimeSpan / 5.0));
+    for (int k = 0; k <= 5; ++k)
+      SetCaption(Panel3D5[k], std::to_string(static_cast<std::int64_t>(a.AlarmTimeSpan) - k * a.AlarmTimeDivision));
+  }
+}
+
+void almgraph_frm::DrawAlarmGraph() {
+  AlarmGraphData& a = data();
+  if (!a.AlarmCh1Data[0]) return;
+  Hourglass busy(app());
+  Picture1->hide();
+  Picture1->cls();
+  const std::int16_t height = static_cast<std::int16_t>(RoundHalfEven(std::fabs(Picture1->scaleHeight())));
+  const std::int16_t width = static_cast<std::int16_t>(RoundHalfEven(Picture1->scaleWidth()));
+  a.AlarmPlotHeight = height;
+  a.AlarmPlotWidth = width;
+  const double left = Picture1->scaleLeft();
+
+  Picture1->setDrawWidth(1);
+  Picture1->setDrawStyle(PictureBox::Style::Dot);
+  Picture1->setForeColor(ColorValue(kBlue));
+  const std::int64_t s = RoundHalfEven(width / 5.0);
+  for (int k = 1; k <= 4; ++k) Picture1->line(k * s, height, k * s, 0);
+  const std::int64_t t = RoundHalfEven(height / 4.0);
+  for (int k = 1; k <= 3; ++k) {
+    Picture1->setForeColor(ColorValue(k == 2 ? kBlack : kBlue));
+    Picture1->line(left, k * t, width, k * t);
+  }
+  Picture1->setDrawStyle(PictureBox::Style::Solid);
+
+  const bool channel2 = !IsBlank(Caption(Panel3D2[1]));
+  struct Point {
+    double x = 0, y = 0;
+  } last[2];
+  last[0] = {static_cast<double>(width), MappedHeight(height, a.AlarmCh1Range, a.AlarmCh1Data[255].value_or(0))};
+  if (channel2)
+    last[1] = {static_cast<double>(width), MappedHeight(height, a.AlarmCh2Range, a.AlarmCh2Data[255].value_or(0))};
+  double dx = 0;
+  if (a.AlarmTimeData[255])
+    dx = width * *a.AlarmTimeData[255] / std::fabs(CaptionDivisor(Caption(Panel3D5[0])));
+
+  for (int i = 254; i >= 0; --i) {
+    if (!a.AlarmCh1Data[i] || Picture1->currentX() < left) break;
+    for (int c = 0; c < (channel2 ? 2 : 1); ++c) {
+      Picture1->setDrawWidth(c == 0 ? 1 : 2);
+      Picture1->setForeColor(ColorValue(c == 0 ? kRed : kGreen));
+      const Sample& sample = (c == 0 ? a.AlarmCh1Data : a.AlarmCh2Data)[i];
+      const double v = static_cast<double>(RoundHalfEven(sample.value_or(0)));
+      const double y = MappedHeight(height, c == 0 ? a.AlarmCh1Range : a.AlarmCh2Range, v);
+      Picture1->line(last[c].x, last[c].y, last[c].x + dx, y);
+      last[c] = {last[c].x + dx, y};
+    }
+  }
+
+  // The newest sample is drawn but not counted.
+  List1->clear();
+  List1->addItem(Ui(StatisticsLine(a.AlarmStatisticsLabels, 0, a.AlarmCh1Data.data(), 255)));
+  List1->addItem(Ui(StatisticsLine(a.AlarmStatisticsLabels, 5, a.AlarmCh2Data.data(), 255)));
+  Picture1->show();
+}
+
+void almgraph_frm::SaveAlarmGraphFile() {
+  Trap(app(), [this] {
+    const AlarmGraphData& a = data();
+    std::string bytes = FixedWidth(Caption(Panel3D1[0]), 4) + FixedWidth(Caption(Panel3D3[0]), 10) +
+                        FixedWidth(Caption(Panel3D2[0]), 4) + FixedWidth(Caption(Panel3D4[0]), 10) +
+                        FixedWidth(Caption(Panel3D6[0]), 4) + FixedWidth(Caption(Panel3D5[0]), 10) + "\r\n";
+    bytes += FixedWidth(Caption(Panel3D1[1]), 9) + FixedWidth(Caption(Panel3D1[2]), 5) +
+             FixedWidth(Caption(Panel3D2[1]), 9) + FixedWidth(Caption(Panel3D2[2]), 5) + std::string(14, ' ') + "\r\n";
+    for (int i = 0; i < AlarmGraphData::kSamples && a.AlarmCh1Data[i]; ++i) {
+      bytes += FixedWidth(GeneralNumber(*a.AlarmCh1Data[i]), 14);
+      bytes += FixedWidth(a.AlarmCh2Data[i] ? GeneralNumber(*a.AlarmCh2Data[i]) : "", 14);
+      bytes += FixedWidth(a.AlarmTimeData[i] ? UpToTwoDecimals(*a.AlarmTimeData[i]) : "", 14) + "\r\n";
+    }
+    AtomicSave(app().core.CurrentFileName, bytes);
+  });
+}
+
+void almgraph_frm::LoadAlarmGraphFile() {
+  Hourglass busy(app());
+  Trap(app(), [this] { readAlarmGraphFile(); });
+}
+
+// The whole file is read and checked before any of it is shown, so that a file that cannot
+// be used leaves the window as it was.
+void almgraph_frm::readAlarmGraphFile() {
+  AlarmGraphData& a = data();
+  RecordFile file(app().core.CurrentFileName, kRecordLength);
+  const int records = file.recordCount();
+  if (file.bytes().size() % kRecordLength != 0 || records < 2)
+    throw RuntimeFailure(kReadPastEnd, "not an alarm-time waveform file of whole records");
+  if (records - 2 > AlarmGraphData::kSamples) throw RuntimeFailure(kSubscriptOutOfRange, "more than 256 samples");
+  const std::string header = file.read(1);
+  const std::string names = file.read(2);
+  const std::int32_t range1 = WholeNumberField(header.substr(4, 10));
+  const std::int32_t range2 = WholeNumberField(header.substr(18, 10));
+  const std::int32_t span = WholeNumberField(header.substr(32, 10));
+  std::vector<AlarmSampleRecord> samples;
+  for (int n = 3; n <= records; ++n) {
+    const std::string r = file.read(n);
+    samples.push_back({LeadingNumber(r.substr(0, 14)), LeadingNumber(r.substr(14, 14)), LeadingNumber(r.substr(28, 14))});
+  }
+
+  SetCaption(Panel3D1[0], header.substr(0, 4));
+  SetCaption(Panel3D2[0], header.substr(14, 4));
+  SetCaption(Panel3D6[0], header.substr(28, 4));
+  a.AlarmCh1Range = range1;
+  a.AlarmCh2Range = range2;
+  a.AlarmTimeSpan = span;
+  SetAlarmGraphAxisLabels();
+  SetCaption(Panel3D1[1], names.substr(0, 9));
+  SetCaption(Panel3D1[2], names.substr(9, 5));
+  SetCaption(Panel3D2[1], names.substr(14, 9));
+  SetCaption(Panel3D2[2], names.substr(23, 5));
+  // The file's samples replace the whole record: none of an earlier one remains.
+  a.AlarmCh1Data.fill(std::nullopt);
+  a.AlarmCh2Data.fill(std::nullopt);
+  a.AlarmTimeData.fill(std::nullopt);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    a.AlarmCh1Data[i] = samples[i].ch1;
+    a.AlarmCh2Data[i] = samples[i].ch2;
+    a.AlarmTimeData[i] = samples[i].time;
+  }
+  SetCaption(Panel3D11, GeneralNumber(std::fabs(a.AlarmTimeData[255].value_or(0))));
+  DrawAlarmGraph();
+  Command3D1->setEnabled(true);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,401 @@
+#include "graphs/graph_frm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/app.h"
+#include "core/helpers.h"
+#include "core/reply_check.h"
+#include "core/serial_link.h"
+#include "core/texts.h"
+#include "core/window_services.h"
+#include "graphs/axissel_frm.h"
+#include "graphs/graphsel_frm.h"
+#include "graphs/picture_box.h"
+#include "graphs/trigger_frm.h"
+#include "platform/data_files.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "platform/metafile.h"
+#include "platform/serial_port.h"
+#include "platform/ui_seams.h"
+
+namespace tavrin {
+
+namespace {
+constexpr int kCommandCount = 13;
+constexpr long kRed = 255, kGreen = 65280, kWhite = 16777215;
+
+template <class W>
+W* Place(W* w, int x, int y, int width, int height) {
+  w->setGeometry(x, y, width, height);
+  return w;
+}
+
+}  // namespace
+
+// The plot, the strips and the labels sit at fixed places of the window's designed size, as
+// the axis labels must line up with the grid.
+graph_frm::graph_frm(App& app) : ChildForm(app, "graph_frm") {
+  auto label = [this](const std::string& name, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft) {
+    auto* l = Place(control(new QLabel(this), name), x, y, w, h);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+  };
+  for (int i = 0; i < 3; ++i) {
+    static const int tops[3] = {4, 26, 340};
+    Panel3D1[i] = label(IndexedName("Panel3D1", i), 4, tops[i], 54, i == 0 ? 20 : 16);
+    Panel3D2[i] = label(IndexedName("Panel3D2", i), 62, tops[i], 54, i == 0 ? 20 : 16);
+  }
+  constexpr int plotLeft = 126, plotTop = 128, plotWidth = 389, plotHeight = 208;
+  for (int j = 0; j < 5; ++j) {
+    const int top = plotTop + plotHeight * j / 4 - 7;
+    Panel3D3[j] = label(IndexedName("Panel3D3", j), 4, top, 54, 14, Qt::AlignRight);
+    Panel3D4[j] = label(IndexedName("Panel3D4", j), 62, top, 54, 14, Qt::AlignRight);
+  }
+  for (int k = 0; k < 6; ++k)
+    Panel3D5[k] = label(IndexedName("Panel3D5", k), plotLeft + plotWidth * k / 5 - 22, plotTop + plotHeight + 4, 44, 14,
+                        Qt::AlignHCenter);
+  Panel3D6[0] = label("Panel3D6(0)", 540, 320, 94, 16);
+  Panel3D6[1] = label("Panel3D6(1)", 540, 340, 94, 16);
+  Panel3D7[0] = label("Panel3D7(0)", 540, 4, 30, 18);
+  Panel3D7[1] = label("Panel3D7(1)", 540, 26, 30, 18);
+  Panel3D7[2] = label("Panel3D7(2)", plotLeft, 4, 60, 16);
+  Panel3D7[3] = label("Panel3D7(3)", plotLeft, 26, 60, 16);
+  Panel3D12[0] = label("Panel3D12(0)", 190, 4, 50, 16);
+  Picture6 = Place(control(new MetafileView(this), "Picture6"), 244, 2, 24, 20);
+  Panel3D12[1] = label("Panel3D12(1)", 272, 4, 60, 16);
+  Panel3D13 = label("Panel3D13", 340, 4, 175, 16);
+  Panel3D13->hide();
+  Panel3D10 = Place(control(new QLineEdit(this), "Panel3D10"), 190, 24, 325, 20);
+
+  Picture5 = Place(control(new PictureBox(this), "Picture5"), plotLeft, 50, plotWidth, 12);
+  Picture5->setScale(0, 135, 5000, -135);
+  for (int k = 0; k < 4; ++k) {
+    Picture4[k] = Place(control(new PictureBox(this), IndexedName("Picture4", k)), plotLeft, 64 + 14 * k, plotWidth, 12);
+    Picture4[k]->setScale(0, 135, 5000, -135);
+    Panel3D11[k] = label(IndexedName("Panel3D11", k), 4, 63 + 14 * k, 118, 13, Qt::AlignRight);
+  }
+  Picture1 = Place(control(new PictureBox(this), "Picture1"), plotLeft, plotTop, plotWidth, plotHeight);
+  Picture1->setScale(0, 2500, 5000, -2500);
+  Picture2 = Place(control(new PictureBox(this), "Picture2"), 572, 4, 62, 18);
+  Picture3 = Place(control(new PictureBox(this), "Picture3"), 572, 26, 62, 18);
+  for (PictureBox* key : {Picture2, Picture3}) key->setScale(0, 0, key->width() * 15.0, key->height() * 15.0);
+
+  List1 = Place(control(new QListWidget(this), "List1"), plotLeft, 360, plotWidth, 44);
+  static const int buttonTops[5] = {56, 170, 202, 88, 376};
+  for (int i = 0; i < 5; ++i) {
+    Command3D2[i] = Place(control(new QPushButton(this), IndexedName("Command3D2", i)), 540, buttonTops[i], 94, 28);
+    Command3D2[i]->setAutoDefault(false);
+    connect(Command3D2[i], &QPushButton::clicked, this, [this, i] { Command3D2_Click(i); });
+  }
+  Command3D1 = Place(control(new QPushButton(this), "Command3D1"), 540, 120, 94, 28);
+  Command3D1->setAutoDefault(false);
+  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  resize(640, 480);
+}
+
+GraphData& graph_frm::data() const { return app().state<GraphData>(); }
+
+const std::string& graph_frm::command(int entry) const {
+  const auto& commands = data().GraphCommands;
+  if (entry < 0 || entry >= static_cast<int>(commands.size()))
+    throw RuntimeFailure(kSubscriptOutOfRange, "waveform command entry " + std::to_string(entry));
+  return commands[entry];
+}
+
+std::optional<std::string> graph_frm::exchange(int entry, const std::string& data, int replyLength) {
+  const std::string& e = command(entry);
+  return Exchange(app(), CommandCode(e), DataNumber(e) + data, replyLength);
+}
+
+void graph_frm::processEvents() { QApplication::processEvents(); }
+
+void graph_frm::Form_Load() {
+  Hourglass busy(app());
+  GraphData& g = data();
+  g.AxisTargetGraph = 0;
+  SamplingStarted = 0;
+  g.ShowHiddenQuantity = 0;
+  SizeFormForScreen(app(), this);
+  InitChildForm(app(), this);
+
+  g.GraphCommands = CommandGroupLoad(app(), "06", kCommandCount);
+  g.GraphCommands.resize(kCommandCount);
+
+  CaptionReader captions(app());
+  setCaption(captions.seek("0601"));
+  SetCaption(Panel3D6[0], captions.next());
+  SetCaption(Panel3D6[1], captions.next());
+  std::string heading = captions.next();
+  SetCaption(Panel3D1[0], heading);
+  SetCaption(Panel3D7[0], heading);
+  heading = captions.next();
+  SetCaption(Panel3D2[0], heading);
+  SetCaption(Panel3D7[1], heading);
+  SetCaption(Panel3D7[2], captions.next());
+  SetCaption(Panel3D7[3], captions.next());
+  for (int i = 0; i < 4; ++i) Command3D2[i]->setText(Ui(captions.next()));
+  Command3D1->setText(Ui(captions.next()));
+  for (int i = 0; i < 5; ++i) g.AnalogNames[i] = captions.next();
+  for (int i = 0; i < 5; ++i) g.AnalogUnits[i] = captions.next();
+  for (std::string& t : g.SamplingStatusTexts) t = captions.next();
+  for (std::string& t : g.StatisticsLabels) t = captions.next();
+  Command3D2[4]->setText(Ui(captions.seek("0003")));
+
+  ColourLabel(Panel3D1[0], kRed, true);
+  ColourLabel(Panel3D7[0], kRed, true);
+  ColourLabel(Panel3D2[0], kGreen, true);
+  ColourLabel(Panel3D7[1], kGreen, true);
+  for (QLabel* l : {Panel3D1[2], Panel3D2[2], Panel3D6[0], Panel3D6[1]}) ColourLabel(l, -1, true);
+  Picture2->setBackColor(ColorValue(kWhite));
+  Picture3->setBackColor(ColorValue(kWhite));
+  // The colour keys: one line across the middle of each, in its channel's colour and width.
+  for (auto [key, colour, width] : {std::tuple{Picture2, kRed, 1}, std::tuple{Picture3, kGreen, 2}}) {
+    key->setForeColor(ColorValue(colour));
+    key->setDrawWidth(width);
+    const double middle = key->scaleHeight() / 2;
+    key->line(50, middle, key->scaleWidth() - 50, middle);
+  }
+
+  static const std::int16_t fullScales[5] = {3000, 300, 300, 300, 10000};
+  for (int i = 0; i < 5; ++i) g.AnalogFullScale[i] = fullScales[i];
+
+  if (IsClassicKind(app().core.ModelKind) && app().menus) app().menus->setItemEnabled(4, 2, false);
+
+  g.GraphCh1Data.fill(std::nullopt);
+  g.GraphCh2Data.fill(std::nullopt);
+  g.GraphTimeData.fill(std::nullopt);
+  g.GraphDigitalData.fill(std::string());
+  for (auto* a : {&g.GraphAnalogSelection, &g.GraphAnalogCodes, &g.GraphChannelNames}) a->fill(std::string());
+  for (auto* a : {&g.GraphDigitalSelection, &g.GraphDigitalCodes}) a->fill(std::string());
+  g.Ch1Range = g.Ch2Range = g.GraphTimeSpan = 0;
+  g.GraphChannelRanges.fill(0);
+  g.TriggerCode.clear();
+  g.TriggerEdge = g.TriggerPosition = g.TriggerIndex = 0;
+
+  Command3D1->setEnabled(false);
+  Command3D2[2]->setEnabled(false);
+}
+
+void graph_frm::Form_Activate() {
+  EnableFileMenu(app(), 1);
+  if (app().core.ModelKind == kStreamKind && app().menus)
+    for (int menu = 1; menu <= 6; ++menu) app().menus->setTopMenuEnabled(menu, false);
+}
+
+void graph_frm::Form_Deactivate() { EnableFileMenu(app(), 0); }
+
+void graph_frm::Form_Unload(bool& cancel) {
+  if (running_) {
+    // Closed through its frame during a run: the run is stopped as by the stop button, and
+    // the window closes as soon as the run has returned.
+    cancel = true;
+    closeRequested_ = true;
+    stop();
+    data().GraphCancel = 1;
+    return;
+  }
+  EnableFileMenu(app(), 0);
+  if (!app().menus) return;
+  if (app().core.ModelKind == kStreamKind)
+    for (int menu = 1; menu <= 6; ++menu) app().menus->setTopMenuEnabled(menu, true);
+  if (IsClassicKind(app().core.ModelKind)) app().menus->setItemEnabled(4, 2, true);
+}
+
+void graph_frm::keyPressEvent(QKeyEvent* event) {
+  // The service key: Ctrl+Shift+F8 lets the channel dialog offer the hidden quantity.
+  if (event->key() == Qt::Key_F8 && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    data().ShowHiddenQuantity = 1;
+    return;
+  }
+  ChildForm::keyPressEvent(event);
+}
+
+void graph_frm::Command3D1_Click() {
+  data().AxisTargetGraph = 1;
+  axissel_frm dialog(app(), this, this);
+  dialog.load();
+  dialog.run();
+}
+
+void graph_frm::Command3D2_Click(int index) {
+  switch (index) {
+    case 0: {
+      graphsel_frm dialog(app(), this, this);
+      dialog.load();
+      dialog.run();
+      return;
+    }
+    case 1: start(); return;
+    case 2: stop(); return;
+    case 3: {
+      trigger_frm dialog(app(), this, this);
+      dialog.load();
+      dialog.run();
+      return;
+    }
+    case 4:
+      if (SamplingStarted == 1) {
+        data().GraphCancel = 1;
+        if (app().core.ModelKind != kStreamKind) Trap(app(), [this] { exchange(7, ExecuteCode, 5); });
+      }
+      closeForm();
+      return;
+  }
+}
+
+void graph_frm::setIdleButtons(bool axes) {
+  for (int i : {0, 1, 3, 4}) Command3D2[i]->setEnabled(true);
+  if (axes) Command3D1->setEnabled(true);
+}
+
+void graph_frm::start() {
+  GraphData& g = data();
+  const int kind = app().core.ModelKind;
+  Command3D1->setEnabled(false);
+  Picture1->cls();
+  for (PictureBox* strip : Picture4) strip->cls();
+  Picture5->cls();
+  Panel3D10->clear();
+  for (int i : {0, 1, 3, 4}) Command3D2[i]->setEnabled(false);
+  SamplingStarted = 1;
+
+  if (g.GraphDigitalCodes[0].empty() || g.GraphAnalogCodes[0].empty()) {
+    ShowMessage(app(), "0016", "", kStyleExclamationOk);
+    setFocus();
+    setIdleButtons(false);
+    return;
+  }
+  if (g.TriggerCode.empty()) {
+    ShowMessage(app(), "0042", "", kStyleExclamationOk);
+    setFocus();
+    setIdleButtons(true);
+    return;
+  }
+  g.GraphCancel = 0;
+  g.clearSamples();
+  if (IsClassicKind(kind) || kind == kStreamKind) g.SampleCount = GraphData::kMaxSamples;
+  else if (!readSampleCount()) {
+    setIdleButtons(true);
+    return;
+  }
+
+  running_ = true;
+  Trap(app(), [&] {
+    if (kind == kStreamKind) SampleStreamed();
+    else SamplePolled();
+  });
+  running_ = false;
+  Command3D2[2]->setEnabled(false);
+  setIdleButtons(true);
+  if (closeRequested_) closeForm();
+}
+
+bool graph_frm::readSampleCount() {
+  bool counted = false;
+  Trap(app(), [&] {
+    std::optional<std::string> reply = exchange(12, "", 9);
+    if (!reply) return;
+    const int count = static_cast<int>(SignedFromHex(reply->substr(2, 4)));
+    // The waveform holds at most 256 samples: a larger count, or none, cannot be sampled.
+    if (count < 1 || count > GraphData::kMaxSamples)
+      throw RuntimeFailure(kSubscriptOutOfRange, "sample count " + std::to_string(count));
+    data().SampleCount = count;
+    counted = true;
+  });
+  return counted;
+}
+
+void graph_frm::stop() {
+  if (SamplingStarted != 1) return;
+  if (app().core.ModelKind == kStreamKind) {
+    if (SerialPort* port = app().platform.port) {
+      port->discardOutput();
+      port->output(std::string(1, kEOT));
+    }
+    data().GraphCancel = 1;
+    return;
+  }
+  Trap(app(), [this] {
+    if (exchange(6, ExecuteCode, 5)) data().GraphCancel = 1;
+  });
+}
+
+std::string graph_frm::WaitSamplingDone() {
+  GraphData& g = data();
+  for (;;) {
+    processEvents();
+    if (g.GraphCancel == 1) {
+      Panel3D13->hide();
+      return "OK";
+    }
+    std::optional<std::string> reply = exchange(3, "", 9);
+    if (!reply) {
+      Panel3D13->hide();
+      return "";
+    }
+    auto status = ParseHex(reply->substr(5, 1));
+    if (status && *status == 0) return "OK";
+    if (status && *status <= 3) {
+      SetCaption(Panel3D13, g.SamplingStatusTexts[*status - 1]);
+      Panel3D13->show();
+    }
+    // Any other status is a sampling in progress that has no text of its own.
+  }
+}
+
+void graph_frm::SetGraphAxisLabels() {
+  GraphData& g = data();
+  if (g.Ch1Range != 0) SetAmplitudeLabels(Panel3D3, g.Ch1Range);
+  if (g.Ch2Range != 0) SetAmplitudeLabels(Panel3D4, g.Ch2Range);
+  if (g.GraphTimeSpan != 0) {
+    const std::int64_t t = g.GraphTimeSpan;
+    std::int64_t d = RoundHalfEven(t / 5.0);
+    if (d == 0) d = 1;
+    g.GraphTimeDivision = static_cast<std::int32_t>(d);
+    for (int k = 5; k >= 0; --k) SetCaption(Panel3D5[k], std::to_string(t - (5 - k) * d));
+  }
+}
+
+void graph_frm::ClearGraphSelection() {
+  GraphData& g = data();
+  g.Ch1Range = 0;
+  g.Ch2Range = 0;
+  for (QLabel* l : {Panel3D1[1], Panel3D1[2], Panel3D2[1], Panel3D2[2]}) SetCaption(l, "");
+  for (int j = 0; j < 5; ++j) {
+    SetCaption(Panel3D3[j], "");
+    SetCaption(Panel3D4[j], "");
+  }
+  for (QLabel* l : Panel3D5) SetCaption(l, "");
+  g.GraphAnalogIndex.fill(std::string());
+  g.GraphAnalogCodes.fill(std::string());
+  g.GraphDigitalCodes.fill(std::string());
+  g.GraphAnalogSelection.fill(std::string());
+  g.GraphDigitalSelection.fill(std::string());
+  for (QLabel* l : Panel3D11) SetCaption(l, "");
+}
+
+void graph_frm::showEdgePicture(const std::string& fileName) {
+  const std::string path = app().filePath(fileName);
+  if (!FileExists(path)) throw RuntimeFailure(kFileNotFound, "missing picture " + path);
+  Picture6->setFile(path);
+}
+
+void graph_frm::clearEdgePicture() { Picture6->clear(); }
+
+void graph_frm::printRoutine() { PrintWindowImage(app(), this); }
+
+int PreTriggerSamples(const std::string& positionCaption, int sampleCount) {
+  const std::string word = positionCaption.substr(0, 3);
+  if (word == "pos") return static_cast<int>(RoundHalfEven(sampleCount / 8.0));
+  if (word == "cen") return static_cast<int>(RoundHalfEven(sampleCount * 0.5));
+  if (word == "pre") return static_cast<int>(RoundHalfEven(sampleCount * 7 / 8.0));
+  return 0;
+}
+
+}  // namespace tavrin
