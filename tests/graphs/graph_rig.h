@@ -1,0 +1,99 @@
+#pragma once
+// A window rig with the waveform windows registered, a view of the simulated amplifier's
+// waveform model, and helpers that run the channel and trigger dialogs the way a user would.
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphs/almgraph_frm.h"
+#include "graphs/graph_data.h"
+#include "graphs/graph_frm.h"
+#include "core/serial_link.h"
+#include "graphs/register_graphs.h"
+#include "tests/support/window_rig.h"
+#include "tools/ampsim/connect.h"
+#include "tools/ampsim/graphs_model.h"
+
+namespace tavrin::test {
+
+class PlainGraphForm : public ChildForm {
+ public:
+  explicit PlainGraphForm(App& app) : ChildForm(app, "plain_frm") {}
+};
+
+class GraphRig : public WindowRig {
+ public:
+  explicit GraphRig(int kind = 1) : WindowRig(kind) {
+    RegisterGraphWindows(factories());
+    factories().add("plain_frm", [](App& a) { return new PlainGraphForm(a); });
+  }
+  ~GraphRig() {
+    if (streaming) app->platform.port = &port;
+  }
+  ampsim::GraphsModel& model() { return amp->model<ampsim::GraphsModel>(); }
+  GraphData& data() { return app->state<GraphData>(); }
+  graph_frm* open() { return show<graph_frm>("graph_frm"); }
+  almgraph_frm* openAlarmGraph() { return show<almgraph_frm>("almgraph_frm"); }
+  void activateOther() { show<ChildForm>("plain_frm"); }
+  bool isOpen(const std::string& name) const { return windows.findWindow(name) != nullptr; }
+
+  // The amplifier sends its stream over a port that carries records as the clock advances.
+  void useStreamingPort() {
+    streaming = std::make_unique<ampsim::StreamingSerialPort>(clock, *amp);
+    streaming->open(1);
+    ampsim::Attach(*streaming, *amp);
+    streaming->setEventHandler([this](int event) { app->link().OnComm(event); });
+    app->platform.port = streaming.get();
+  }
+  std::vector<std::string> writes() const { return streaming ? streaming->writes : port.writes; }
+  int eotsWritten() const {
+    int n = 0;
+    for (const std::string& w : writes()) n += w == std::string(1, '\x04');
+    return n;
+  }
+
+  // The data of the requests of a key since the log was last cleared.
+  std::vector<std::string> requestData(const std::string& key) const {
+    std::vector<std::string> out;
+    for (const auto& r : amp->log)
+      if (r.key == key) out.push_back(r.data);
+    return out;
+  }
+  std::vector<std::string> keys() const {
+    std::vector<std::string> out;
+    for (const auto& r : amp->log) out.push_back(r.key);
+    return out;
+  }
+
+  static std::string caption(QLabel* label) { return Caption(label); }
+  void click(QPushButton* button) {
+    button->click();
+    settle();
+  }
+
+  // Runs the next modal dialog with a script; the script gets the dialog after its first
+  // activation has run.
+  template <class D>
+  void onDialog(std::function<void(D*)> script) {
+    modal.script = [script](QDialog* d) {
+      QApplication::processEvents();
+      if (d->isVisible()) script(dynamic_cast<D*>(d));
+    };
+  }
+
+  // The channel dialog: selects the rows and presses OK.
+  void chooseChannels(graph_frm* w, const std::vector<int>& analogRows, const std::vector<int>& signalRows);
+  // The trigger dialog: selects the row (-1: the no-trigger item), the edge and the
+  // position, and presses OK.
+  void chooseTrigger(graph_frm* w, int row, int edge = 0, int position = 0);
+
+  std::unique_ptr<ampsim::StreamingSerialPort> streaming;
+};
+
+}  // namespace tavrin::test
