@@ -3,6 +3,7 @@
 // waveform model, and helpers that run the channel and trigger dialogs the way a user would.
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +22,16 @@
 #include "tools/ampsim/graphs_model.h"
 
 namespace tavrin::test {
+
+// Pixels of a colour in an area of an image (the whole image when the area is empty).
+inline int CountPixels(const QImage& image, QColor colour, QRect area = QRect()) {
+  if (area.isNull()) area = image.rect();
+  area &= image.rect();
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y) == colour;
+  return n;
+}
 
 class PlainGraphForm : public ChildForm {
  public:

@@ -140,8 +140,8 @@ void StreamingSerialPort::pump() {
   }
   if (startMs_ < 0) startMs_ = clock_.nowMs();
   const double period = m.streamPeriodMs();
-  const long due = static_cast<long>((clock_.nowMs() - startMs_) / period);
-  while (delivered_ < due && m.streaming) {
+  // Record k is due one period after record k - 1; the first one a period after the start.
+  while (m.streaming && startMs_ + (delivered_ + 1) * period <= clock_.nowMs() + 1e-6) {
     if (delivered_ == m.silentAfter) return;
     if (delivered_ == m.floodAfter) {
       ++delivered_;
@@ -230,9 +230,10 @@ void InstallGraphsModel(Amplifier& amp) {
     return Reply::Data("");
   });
   amp.on("0606", [](Amplifier& a, const Request& r) {
-    const auto& samples = a.model<GraphsModel>().samples;
+    const auto& m = a.model<GraphsModel>();
+    const auto& samples = m.samples;
     auto index = RowOf(a, r);
-    if (!index || *index >= samples.size()) return Reply::Error();
+    if (!index || *index >= samples.size() || static_cast<int>(*index) == m.refuseSampleAt) return Reply::Error();
     const GraphsModel::Sample& s = samples[*index];
     return Reply::Data("000" + ToHex(static_cast<std::uint64_t>(s.nibble), 1) + Word(s.raw[0]) + Word(s.raw[1]));
   });
