@@ -7,6 +7,8 @@ namespace tavrin::test {
 
 void GraphRig::chooseChannels(graph_frm* w, const std::vector<int>& analogRows, const std::vector<int>& signalRows) {
   onDialog<graphsel_frm>([=](graphsel_frm* d) {
+    d->List1->clearSelection();
+    d->List2->clearSelection();
     for (int row : analogRows) d->List2->item(row)->setSelected(true);
     for (int row : signalRows) d->List1->item(row)->setSelected(true);
     d->Command3D1[0]->click();

@@ -99,7 +99,7 @@ class GraphRig : public WindowRig {
     };
   }
 
-  // The channel dialog: selects the rows and presses OK.
+  // The channel dialog: selects just these rows and presses OK.
   void chooseChannels(graph_frm* w, const std::vector<int>& analogRows, const std::vector<int>& signalRows);
   // The trigger dialog: selects the row (-1: the no-trigger item), the edge and the
   // position, and presses OK.
