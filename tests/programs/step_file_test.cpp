@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiSubWindow>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <cstdio>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "programs/prgedit_frm.h"
 #include "tests/programs/step_rig.h"
 #include "tests/support/cases.h"
+#include "tests/support/failure_of.h"
 
 namespace tavrin {
 namespace {
@@ -369,6 +371,32 @@ TEST(StepPrintout, PrintsTheTitleARuleAndTheListingAtTheLeftEdge) {
     EXPECT_LT(words[i].yMin, y + 20) << words[i].text;
     y = words[i].yMin;
   }
+}
+
+// A printer that takes the whole document and then cannot produce it.
+class UnfinishedPrinter : public Printer {
+ public:
+  explicit UnfinishedPrinter(std::string path) : path_(std::move(path)) {}
+  std::unique_ptr<PrintJob> start(const QString&) override { return std::make_unique<Job>(path_); }
+
+ private:
+  struct Job : PrintJob {
+    explicit Job(const std::string& path) : writer(QString::fromStdString(path)) {}
+    QPagedPaintDevice* device() override { return &writer; }
+    bool finish() override { return false; }
+    QPdfWriter writer;
+  };
+  std::string path_;
+};
+
+TEST(StepPrintout, ADocumentThatCannotBeProducedIsAFailure) {
+  StepRig rig;
+  UnfinishedPrinter printer(rig.file("unfinished.pdf"));
+  rig.app->platform.printer = &printer;
+  prgope_frm* form = rig.open();
+  rig.openProgram(form, rig.programFile("p.prg", "SPN(1)\r\n"));
+  EXPECT_EQ(test::FailureOf([&] { form->printRoutine(); }), kDeviceUnavailable);
+  EXPECT_EQ(rig.busy.depth, 0);
 }
 
 // ------------------------------------------------------------------ with the main window

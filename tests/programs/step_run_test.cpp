@@ -352,6 +352,17 @@ TEST_F(RunTest, ClosingDuringARunLeavesTestModeAndTheRunEnds) {
   EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0413"}, kLeave}));
 }
 
+TEST_F(RunTest, AMoveThatNeverEndsStopsBeingAwaitedOnceTheWindowHasClosed) {
+  openWith("MOV(5)\r\n");
+  rig.amp->on("0415", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply::Data("000000000001"); });
+  rig.onRequest("0415", [this](int n) {
+    if (n == 2) QTimer::singleShot(0, [this] { form->frame()->close(); });
+  });
+  start();
+  EXPECT_FALSE(rig.isOpen("prgope_frm"));
+  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0406 00000005", "0415", "0415"}, kLeave}));
+}
+
 // ------------------------------------------------------------------ menus and notices
 
 TEST_F(RunTest, FileItemsFollowActivationAndHelpStaysWithoutAutomaticStart) {
