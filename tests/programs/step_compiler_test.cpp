@@ -10,8 +10,8 @@ namespace tavrin {
 namespace {
 
 // Entries 0 to 15 as the run window keeps them; 2 is STC, 3 SPN, 5 MOV.
-const FormCommands kEntries = {"B0 00", "B0 01", "B1 00", "B1 01", "B2 00", "B1 02", "B3 00", "B0 02",
-                               "B0 03", "B0 04", "B0 05", "B3 01", "B3 02", "B3 03", "B3 04", "B3 0A"};
+const FormCommands kEntries = {"E0 00", "E0 01", "E1 00", "E1 01", "E2 00", "E1 02", "E3 00", "E0 02",
+                               "E0 03", "E0 04", "E0 05", "E3 01", "E3 02", "E3 03", "E3 04", "E3 0A"};
 
 struct Compiled {
   CompileReport report;
@@ -52,19 +52,19 @@ TEST_P(GoodLineTest, CompilesToItsStepAndIsListedInCapitals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GoodLineTest,
-    ::testing::Values(GoodLine{"spn(100)", "SPN(100)", "B1 010064"},
-                      GoodLine{"SPN(100) fast", "SPN(100) FAST", "B1 010064"},
-                      GoodLine{"SPN(0)", "SPN(0)", "B1 010000"},
-                      GoodLine{"SPN(9999)", "SPN(9999)", "B1 01270F"},
-                      GoodLine{"SPN(0042)", "SPN(0042)", "B1 01002A"},
-                      GoodLine{"STC(0)", "STC(0)", "B1 0000000000"},
-                      GoodLine{"STC(99999)", "STC(99999)", "B1 000001869F"},
-                      GoodLine{"MOV(1000)", "MOV(1000)", "B1 02000003E8"},
-                      GoodLine{"MOV(9999999)", "MOV(9999999)", "B1 020098967F"},
-                      GoodLine{"MOV(-1)", "MOV(-1)", "B1 02FFFFFFFF"},
-                      GoodLine{"MOV(-9999999)", "MOV(-9999999)", "B1 02FF676981"},
-                      GoodLine{"MOV(-0005)", "MOV(-0005)", "B1 02FFFFFFFB"},
-                      GoodLine{"MOV(-)", "MOV(-)", "B1 0200000000"},
+    ::testing::Values(GoodLine{"spn(100)", "SPN(100)", "E1 010064"},
+                      GoodLine{"SPN(100) fast", "SPN(100) FAST", "E1 010064"},
+                      GoodLine{"SPN(0)", "SPN(0)", "E1 010000"},
+                      GoodLine{"SPN(9999)", "SPN(9999)", "E1 01270F"},
+                      GoodLine{"SPN(0042)", "SPN(0042)", "E1 01002A"},
+                      GoodLine{"STC(0)", "STC(0)", "E1 0000000000"},
+                      GoodLine{"STC(99999)", "STC(99999)", "E1 000001869F"},
+                      GoodLine{"MOV(1000)", "MOV(1000)", "E1 02000003E8"},
+                      GoodLine{"MOV(9999999)", "MOV(9999999)", "E1 020098967F"},
+                      GoodLine{"MOV(-1)", "MOV(-1)", "E1 02FFFFFFFF"},
+                      GoodLine{"MOV(-9999999)", "MOV(-9999999)", "E1 02FF676981"},
+                      GoodLine{"MOV(-0005)", "MOV(-0005)", "E1 02FFFFFFFB"},
+                      GoodLine{"MOV(-)", "MOV(-)", "E1 0200000000"},
                       GoodLine{"sync(0)", "SYNC(0)", "SYNC(0)"},
                       GoodLine{"SYNC(31)", "SYNC(31)", "SYNC(31)"},
                       GoodLine{"SYNC(99)", "SYNC(99)", "SYNC(99)"},
@@ -88,7 +88,7 @@ TEST_P(RefusedLineTest, StopsTheCompileWith0015) {
   EXPECT_EQ(r.report.code, "0015");
   EXPECT_EQ(r.report.detail, ProgramCapitals(bad));
   EXPECT_EQ(r.listing, std::vector<std::string>{"SPN(1)"});
-  EXPECT_EQ(r.program.steps, std::vector<std::string>{"B1 010001"});
+  EXPECT_EQ(r.program.steps, std::vector<std::string>{"E1 010001"});
   // The compile stopped early without a TIMES line: the earlier repeat count stays.
   EXPECT_EQ(r.program.repeat, 7);
 }
@@ -145,7 +145,7 @@ TEST(StepCompiler, TimesAfterACommandIsRefusedAndKeepsThePreviousCount) {
   Compiled r = Compile({"SPN(1)", "TIMES(3)"});
   EXPECT_EQ(r.report.code, "0015");
   EXPECT_EQ(r.report.detail, "TIMES(3)");
-  EXPECT_EQ(r.program.steps, std::vector<std::string>{"B1 010001"});
+  EXPECT_EQ(r.program.steps, std::vector<std::string>{"E1 010001"});
   EXPECT_EQ(r.program.repeat, 7);
 }
 

@@ -80,7 +80,7 @@ class RunWindowLoadFailure : public ::testing::TestWithParam<LoadFailure> {};
 TEST_P(RunWindowLoadFailure, IsReportedAndTheWindowClosesAtOnce) {
   StepRig rig;
   if (GetParam().removeAutoope) std::remove(rig.file("autoope.dat").c_str());
-  if (GetParam().shortGroup) rig.patchCommandTable("0416 B3 0A", "0599 B3 0A");
+  if (GetParam().shortGroup) rig.patchCommandTable("0416 E3 0A", "0599 E3 0A");
   rig.open();
   EXPECT_FALSE(rig.isOpen("prgope_frm"));
   ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
