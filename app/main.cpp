@@ -10,6 +10,7 @@
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
 #include "parameters/register_parameters.h"
+#include "programs/register_step_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_runner.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   tavrin::RegisterDiagnosisWindows(windows);
   tavrin::RegisterMonitorWindows(windows);
   tavrin::RegisterParameterWindows(windows);
+  tavrin::RegisterStepProgramWindows(windows);
 
   tavrin::StartupOutcome started = tavrin::Main(app);
   if (!started.main) return started.exitCode;

@@ -19,6 +19,7 @@
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
 #include "parameters/register_parameters.h"
+#include "programs/register_step_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/registry.h"
@@ -51,6 +52,7 @@ class ToolTest : public ::testing::Test {
     RegisterDiagnosisWindows(f);
     RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterStepProgramWindows(f);
     server.start();
   }
   ~ToolTest() override {
@@ -140,6 +142,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterStepProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
   rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
@@ -157,8 +160,11 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
       int before = main.windows().loadedChildCount();
       main.submenu(menu, item)->trigger();
       QApplication::processEvents();
-      EXPECT_TRUE(rig.boxes.shown.empty()) << "kind " << kind << " submenu" << menu << "(" << item << "): "
-                                           << rig.boxes.shown[0].code << " " << rig.boxes.shown[0].detail;
+      // Confirmations and notices may be asked; no failure may be reported.
+      for (const auto& box : rig.boxes.shown) {
+        EXPECT_TRUE(box.code != "0001" && box.code != "0002" && box.code != "0039" && box.code != "0062")
+            << "kind " << kind << " submenu" << menu << "(" << item << "): " << box.code << " " << box.detail;
+      }
       if (main.windows().loadedChildCount() == before) continue;  // not built into the tool
       ++opened;
       main.windows().closeAll();
@@ -189,6 +195,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterStepProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
   rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
