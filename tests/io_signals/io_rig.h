@@ -1,0 +1,87 @@
+#pragma once
+// A window rig with the I/O signal windows registered, the simulated amplifier's signal
+// states held still, and short ways to read requests and what the windows show.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "io_signals/free_pins.h"
+#include "io_signals/register_io_signals.h"
+#include "io_signals/status_display.h"
+#include "platform/ui_seams.h"
+#include "tests/support/window_rig.h"
+#include "tools/ampsim/io_signals_model.h"
+
+namespace tavrin::test {
+
+using Strings = std::vector<std::string>;
+
+class IoRig : public WindowRig {
+ public:
+  explicit IoRig(int kind) : WindowRig(kind) {
+    RegisterIoSignalWindows(factories());
+    model().changeEvery = 0;
+  }
+  void setKind(int kind) {
+    WindowRig::setKind(kind);
+    model().changeEvery = 0;
+  }
+  ampsim::IoSignalsModel& model() { return amp->model<ampsim::IoSignalsModel>(); }
+  // The requests the amplifier received, as "<command> <data>", and forgets them.
+  Strings takeRequests() {
+    Strings out;
+    for (const auto& r : amp->log) out.push_back(r.command + " " + r.data);
+    amp->log.clear();
+    return out;
+  }
+  // Runs deferred work, including the deletion of closed windows.
+  void flush() {
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+  }
+  bool isOpen(const std::string& name) const { return windows.findWindow(name) != nullptr; }
+  FreePins& freePins() { return SharedFreePins(*app); }
+};
+
+// Records the help contexts asked for and whether a window's poll timer ran meanwhile.
+class HelpProbe : public Help {
+ public:
+  explicit HelpProbe(QTimer* timer) : timer_(timer) {}
+  void show(const std::string&, int context) override {
+    contexts.push_back(context);
+    timerRunning.push_back(timer_->isActive());
+  }
+  std::vector<int> contexts;
+  std::vector<bool> timerRunning;
+
+ private:
+  QTimer* timer_;
+};
+
+// The texts of labels, up to the last one that is not empty.
+inline Strings Captions(const std::vector<QLabel*>& labels) {
+  Strings out;
+  for (QLabel* l : labels) out.push_back(l->text().toStdString());
+  while (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+// The looks of the labels as "+" (ON), "-" (OFF) and "." (design), up to the last that is
+// not in its design look.
+inline std::string Looks(const std::vector<QLabel*>& labels) {
+  std::string out;
+  for (QLabel* l : labels) {
+    StatusLook look = LookOf(l);
+    out += look == StatusLook::On ? '+' : look == StatusLook::Off ? '-' : '.';
+  }
+  while (!out.empty() && out.back() == '.') out.pop_back();
+  return out;
+}
+
+}  // namespace tavrin::test
