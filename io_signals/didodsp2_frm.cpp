@@ -126,16 +126,14 @@ bool didodsp2_frm::shownOnSide(const std::string& pinName, bool input) const {
 
 bool didodsp2_frm::ShowPinLayout() {
   for (bool input : {true, false}) {
-    const std::string& entry = commands_.at(input ? 2 : 3);
     PinMapWalk map(MapFilePath(app().core.SystemFilePath, input ? kInputPinMapIndex : kOutputPinMapIndex,
                                app().core.ModelKind));
     InputSide = input ? 1 : 0;
     const auto& pinLabels = input ? Label4 : Label5;
     const auto& functionLabels = input ? Label6 : Label7;
-    int n = EntryDataNumber(entry);
     int slot = 0;
-    for (int word = 1; word <= (input ? InputCount : OutputCount); ++word, ++n) {
-      if (!Exchange(app(), CommandCode(entry), HexDigits(static_cast<std::uint64_t>(n)), 13)) return false;
+    // The replies are not used: the layout only follows the words the amplifier answers.
+    auto layOut = [&](int word, const std::string&) {
       map.walkWord(word, [&](const PinMapRecord& record) {
         if (!shownOnSide(record.pinName, input)) return;
         SetText(slotLabel(pinLabels, slot), record.pinName);
@@ -143,7 +141,10 @@ bool didodsp2_frm::ShowPinLayout() {
         SetText(slotLabel(functionLabels, slot), abbrev.empty() ? "" : "(" + abbrev + ")");
         ++slot;
       });
-    }
+    };
+    if (readWords(commands_.at(input ? 2 : 3), input ? InputCount : OutputCount, false, true, layOut) ==
+        SideRead::Failed)
+      return false;
   }
   return true;
 }
@@ -178,25 +179,23 @@ void didodsp2_frm::Command3D1_Click(int index) {
 
 std::string didodsp2_frm::ShowMappedStatus() {
   for (bool input : {true, false}) {
-    const std::string& entry = commands_.at(input ? 2 : 3);
     PinMapWalk map(MapFilePath(app().core.SystemFilePath, input ? kInputPinMapIndex : kOutputPinMapIndex,
                                app().core.ModelKind));
     const auto& labels = input ? Label4 : Label5;
-    int n = EntryDataNumber(entry);
     int slot = 0;
-    for (int word = 1; word <= (input ? InputCount : OutputCount); ++word, ++n) {
-      auto reply = Exchange(app(), CommandCode(entry), HexDigits(static_cast<std::uint64_t>(n)), 13);
-      if (!reply) return {};
-      // Only the DO side primes: its first exchange ends the first tick.
-      if (!input && Primed == 0) {
-        Primed = 1;
-        return "0";
-      }
-      const std::uint32_t status = StatusWord(*reply);
+    auto light = [&](int word, const std::string& reply) {
+      const std::uint32_t status = StatusWord(reply);
       map.walkWord(word, [&](const PinMapRecord& record) {
         if (!shownOnSide(record.pinName, input)) return;
         SetStatusLook(slotLabel(labels, slot++), StatusBitSet(status, record.bit()));
       });
+    };
+    // Only the DO side primes: its first exchange ends the first tick.
+    const bool useReplies = input || Primed != 0;
+    switch (readWords(commands_.at(input ? 2 : 3), input ? InputCount : OutputCount, false, useReplies, light)) {
+      case SideRead::Failed: return {};
+      case SideRead::Unused: Primed = 1; return "0";
+      case SideRead::Done: break;
     }
   }
   return "0";

@@ -96,38 +96,30 @@ bool didodsp_frm::showPointsOf(const SignalInfoTable& info, const std::string& e
 }
 
 std::string didodsp_frm::ShowMappedStatus() {
-  const bool primedAtStart = Primed != 0;
-  if (!showWords(kInputPinMapIndex, commands_.at(2), InputCount, Label4, true)) return {};
-  if (!showWords(kOutputPinMapIndex, commands_.at(3), OutputCount, Label5, false)) return {};
+  // An unprimed refresh uses no reply: the first DI exchange ends the DI part, the first DO
+  // exchange the refresh.
+  const bool primed = Primed != 0;
+  if (!showWords(kInputPinMapIndex, commands_.at(2), InputCount, Label4, true, primed)) return {};
+  if (!showWords(kOutputPinMapIndex, commands_.at(3), OutputCount, Label5, false, primed)) return {};
   // Priming is one tick's work, also for an amplifier without DO words, whose display would
   // otherwise never leave it.
-  if (!primedAtStart) Primed = 1;
+  Primed = 1;
   return "0";
 }
 
 bool didodsp_frm::showWords(const char* mapIndex, const std::string& entry, int count, std::vector<QLabel*>& labels,
-                            bool inputSide) {
+                            bool inputSide, bool primed) {
   PinMapWalk map(MapFilePath(app().core.SystemFilePath, mapIndex, app().core.ModelKind));
-  int n = EntryDataNumber(entry);
   int slot = 0;
-  for (int word = 1; word <= count; ++word, ++n) {
-    auto reply = Exchange(app(), CommandCode(entry), HexDigits(static_cast<std::uint64_t>(n)), 13);
-    if (!reply) return false;
-    if (Primed == 0) {
-      // The first exchange of an unprimed refresh is not used: on the DI side it ends the DI
-      // part, on the DO side (the last) it primes and ends the refresh.
-      if (!inputSide) Primed = 1;
-      return true;
-    }
-    const std::uint32_t status = StatusWord(*reply);
-    map.walkWord(word, [&](const PinMapRecord& record) {
-      if (!pinShown(record.pinName, inputSide)) return;
-      QLabel* label = slotLabel(labels, slot++);
-      SetText(label, record.pinName);
-      SetStatusLook(label, StatusBitSet(status, record.bit()));
-    });
-  }
-  return true;
+  return readWords(entry, count, false, primed, [&](int word, const std::string& reply) {
+           const std::uint32_t status = StatusWord(reply);
+           map.walkWord(word, [&](const PinMapRecord& record) {
+             if (!pinShown(record.pinName, inputSide)) return;
+             QLabel* label = slotLabel(labels, slot++);
+             SetText(label, record.pinName);
+             SetStatusLook(label, StatusBitSet(status, record.bit()));
+           });
+         }) != SideRead::Failed;
 }
 
 bool didodsp_frm::pinShown(const std::string& pinName, bool inputSide) const {

@@ -47,7 +47,7 @@ class didodsp_frm : public StatusDisplayForm {
   bool showPointsOf(const SignalInfoTable& info, const std::string& entry, int count, std::vector<QLabel*>& labels);
   // One side of the status-word refresh; false when an exchange failed.
   bool showWords(const char* mapIndex, const std::string& entry, int count, std::vector<QLabel*>& labels,
-                 bool inputSide);
+                 bool inputSide, bool primed);
   bool pinShown(const std::string& pinName, bool inputSide) const;
 
   FormCommands commands_;

@@ -56,35 +56,29 @@ void funcdsp_frm::Command3D1_Click(int index) {
 }
 
 std::string funcdsp_frm::RefreshSignals() {
-  const bool primedAtStart = Primed != 0;
-  if (!refreshSide(kInputSignalMapIndex, commands_.at(2), InputCount, Label4, true)) return {};
-  if (!refreshSide(kOutputSignalMapIndex, commands_.at(3), OutputCount, Label5, false)) return {};
+  // An unprimed refresh uses no reply: the first DI exchange ends the DI part, the first DO
+  // exchange the refresh.
+  const bool primed = Primed != 0;
+  if (!refreshSide(kInputSignalMapIndex, commands_.at(2), InputCount, Label4, primed)) return {};
+  if (!refreshSide(kOutputSignalMapIndex, commands_.at(3), OutputCount, Label5, primed)) return {};
   // Priming is one tick's work, also for an amplifier without DO words.
-  if (!primedAtStart) Primed = 1;
+  Primed = 1;
   return "0";
 }
 
 bool funcdsp_frm::refreshSide(const char* mapIndex, const std::string& entry, int count,
-                              std::vector<QLabel*>& labels, bool inputSide) {
+                              std::vector<QLabel*>& labels, bool primed) {
   SignalMapWalk map(MapFilePath(app().core.SystemFilePath, mapIndex, app().core.ModelKind));
-  int n = EntryDataNumber(entry);
   int slot = 0;
-  for (int word = 1; word <= count; ++word, ++n) {
-    auto reply = Exchange(app(), CommandCode(entry), HexAtLeastTwo(static_cast<std::uint64_t>(n)), 13);
-    if (!reply) return false;
-    if (Primed == 0) {
-      if (!inputSide) Primed = 1;
-      return true;
-    }
-    const std::uint32_t status = StatusWord(*reply);
-    map.walkWord(word, count, [&](const std::string& name, int bit) {
-      QLabel* label = slotLabel(labels, slot++);
-      // A label keeps the first name it was given.
-      if (label->text().isEmpty()) SetText(label, name);
-      SetStatusLook(label, StatusBitSet(status, bit));
-    });
-  }
-  return true;
+  return readWords(entry, count, true, primed, [&](int word, const std::string& reply) {
+           const std::uint32_t status = StatusWord(reply);
+           map.walkWord(word, count, [&](const std::string& name, int bit) {
+             QLabel* label = slotLabel(labels, slot++);
+             // A label keeps the first name it was given.
+             if (label->text().isEmpty()) SetText(label, name);
+             SetStatusLook(label, StatusBitSet(status, bit));
+           });
+         }) != SideRead::Failed;
 }
 
 }  // namespace tavrin

@@ -34,7 +34,7 @@ class funcdsp_frm : public StatusDisplayForm {
 
  private:
   bool refreshSide(const char* mapIndex, const std::string& entry, int count, std::vector<QLabel*>& labels,
-                   bool inputSide);
+                   bool primed);
 
   FormCommands commands_;
 };

@@ -120,6 +120,20 @@ std::optional<int> StatusDisplayForm::readWord(const std::string& entry) {
   return static_cast<int>(SignedWord(*reply));
 }
 
+StatusDisplayForm::SideRead StatusDisplayForm::readWords(
+    const std::string& entry, int count, bool twoDigits, bool useReplies,
+    const std::function<void(int word, const std::string& reply)>& show) {
+  int n = EntryDataNumber(entry);
+  for (int word = 1; word <= count; ++word, ++n) {
+    const auto number = static_cast<std::uint64_t>(n);
+    auto reply = Exchange(app(), CommandCode(entry), twoDigits ? HexAtLeastTwo(number) : HexDigits(number), 13);
+    if (!reply) return SideRead::Failed;
+    if (!useReplies) return SideRead::Unused;
+    show(word, *reply);
+  }
+  return SideRead::Done;
+}
+
 bool StatusDisplayForm::readCounts(const FormCommands& commands) {
   auto inputs = readWord(commands.at(0));
   if (!inputs) return false;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,16 @@ class StatusDisplayForm : public MonitorForm {
   bool readCounts(const FormCommands& commands);
   // The word of the entry with its data number, 9-character reply; nullopt when it failed.
   std::optional<int> readWord(const std::string& entry);
+
+  // How one side of a refresh went.
+  enum class SideRead { Done, Unused, Failed };
+  // Exchanges status words 1..count of one side with the entry's command (13-character
+  // replies), the data number counting up from the entry's, as hex without leading zeros or,
+  // with twoDigits, with at least two digits. Each reply goes to show with its word number.
+  // Without useReplies the first exchange is all: its reply is not used (Unused). Failed when
+  // an exchange failed (the reply check has said why).
+  SideRead readWords(const std::string& entry, int count, bool twoDigits, bool useReplies,
+                     const std::function<void(int word, const std::string& reply)>& show);
 };
 
 // The data number of a command entry as a number.

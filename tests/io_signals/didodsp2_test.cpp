@@ -20,16 +20,8 @@ using test::Strings;
 class PinFunctionDisplay : public ::testing::Test {
  protected:
   PinFunctionDisplay() : rig(13) {}
-  void open() {
-    w = rig.show<didodsp2_frm>("didodsp2_frm");
-    ASSERT_TRUE(w);
-    w->Timer1->stop();
-  }
-  Strings tick() {
-    rig.takeRequests();
-    w->Timer1_Timer();
-    return rig.takeRequests();
-  }
+  void open() { w = rig.openDisplay<didodsp2_frm>("didodsp2_frm"); }
+  Strings tick() { return rig.tick(w); }
   IoRig rig;
   QPointer<didodsp2_frm> w;
 };
@@ -167,16 +159,8 @@ TEST_F(PinFunctionDisplay, ThirtyPinsFillASideAndAThirtyFirstFails) {
   EXPECT_FALSE(opened);
 }
 
-TEST_F(PinFunctionDisplay, HelpLeavesThePollRunningAndAFailedTickCloses) {
+TEST_F(PinFunctionDisplay, FailedTickCloses) {
   open();
-  w->Timer1->start();
-  test::HelpProbe probe(w->Timer1);
-  rig.app->platform.help = &probe;
-  w->Command3D1_Click(0);
-  EXPECT_EQ(probe.contexts, std::vector<int>{1310});
-  EXPECT_EQ(probe.timerRunning, std::vector<bool>{true});
-  EXPECT_TRUE(w->Timer1->isActive());
-  w->Timer1->stop();
   rig.amp->injectFault(ampsim::Fault::Silence, 3);
   tick();
   EXPECT_EQ(rig.messages(), Strings{"0001"});

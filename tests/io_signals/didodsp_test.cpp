@@ -22,18 +22,8 @@ class DidoDisplay : public ::testing::Test {
  protected:
   explicit DidoDisplay(int kind = 5) : rig(kind) {}
   // Opens the window; its first activation reads the counts and starts the 200 ms poll.
-  void open() {
-    w = rig.show<didodsp_frm>("didodsp_frm");
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(w->Timer1->isActive());
-    EXPECT_EQ(w->Timer1->interval(), 200);
-    w->Timer1->stop();  // the test runs the ticks itself
-  }
-  Strings tick() {
-    rig.takeRequests();
-    w->Timer1_Timer();
-    return rig.takeRequests();
-  }
+  void open() { w = rig.openDisplay<didodsp_frm>("didodsp_frm"); }
+  Strings tick() { return rig.tick(w); }
   IoRig rig;
   QPointer<didodsp_frm> w;
 };
@@ -101,20 +91,37 @@ TEST_F(DidoDisplay, WithoutInputWordsTheOutputsPrimeAndWithoutOutputWordsTheInpu
   EXPECT_EQ(Looks(w->Label4), "+--------");
 }
 
-TEST_F(DidoDisplay, HelpPausesThePollAndCloseStopsIt) {
-  open();
+// The help button of every display: its context, and whether the poll pauses meanwhile.
+struct HelpCase {
+  int kind;
+  const char* window;
+  int context;
+  bool pollRunsDuringHelp;
+};
+class DisplayHelp : public ::testing::TestWithParam<HelpCase> {};
+TEST_P(DisplayHelp, HelpOpensAtTheContextAndThePollGoesOn) {
+  IoRig rig(GetParam().kind);
+  QPointer<StatusDisplayForm> w = rig.openDisplay<StatusDisplayForm>(GetParam().window);
+  ASSERT_TRUE(w);
   w->Timer1->start();
   test::HelpProbe probe(w->Timer1);
   rig.app->platform.help = &probe;
+  rig.takeRequests();
   w->Command3D1_Click(0);
-  EXPECT_EQ(probe.contexts, std::vector<int>{510});
-  EXPECT_EQ(probe.timerRunning, std::vector<bool>{false});
+  EXPECT_EQ(probe.contexts, std::vector<int>{GetParam().context});
+  EXPECT_EQ(probe.timerRunning, std::vector<bool>{GetParam().pollRunsDuringHelp});
   EXPECT_TRUE(w->Timer1->isActive());
+  EXPECT_TRUE(rig.takeRequests().empty());
   w->Command3D1_Click(1);
   EXPECT_FALSE(w->Timer1->isActive());
   rig.flush();
   EXPECT_FALSE(w);
 }
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayHelp,
+                         ::testing::Values(HelpCase{5, "didodsp_frm", 510, false}, HelpCase{2, "didodsp_frm", 210, false},
+                                           HelpCase{7, "funcdsp_frm", 730, false},
+                                           HelpCase{13, "didodsp2_frm", 1310, true}),
+                         test::CaseName());
 
 TEST_F(DidoDisplay, FailedWordReadKeepsWhatTheTickSetAndCloses) {
   std::string map = test::ReadFile(rig.file("dipcn1.map"));

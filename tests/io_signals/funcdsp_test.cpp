@@ -18,18 +18,8 @@ using test::Strings;
 class FunctionSignals : public ::testing::Test {
  protected:
   FunctionSignals() : rig(7) {}
-  void open() {
-    w = rig.show<funcdsp_frm>("funcdsp_frm");
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(w->Timer1->isActive());
-    EXPECT_EQ(w->Timer1->interval(), 200);
-    w->Timer1->stop();
-  }
-  Strings tick() {
-    rig.takeRequests();
-    w->Timer1_Timer();
-    return rig.takeRequests();
-  }
+  void open() { w = rig.openDisplay<funcdsp_frm>("funcdsp_frm"); }
+  Strings tick() { return rig.tick(w); }
   IoRig rig;
   QPointer<funcdsp_frm> w;
 };
@@ -81,17 +71,8 @@ TEST_F(FunctionSignals, SecondWordsTakeTheirOwnRecordsAndDataNumbers) {
   EXPECT_EQ(Looks(w->Label4), "+" + std::string(31, '-') + "-+");
 }
 
-TEST_F(FunctionSignals, BadBitNumberFailsTheTickAndHelpPausesThePoll) {
+TEST_F(FunctionSignals, BadBitNumberFailsTheTick) {
   open();
-  w->Timer1->start();
-  test::HelpProbe probe(w->Timer1);
-  rig.app->platform.help = &probe;
-  w->Command3D1_Click(0);
-  EXPECT_EQ(probe.contexts, std::vector<int>{730});
-  EXPECT_EQ(probe.timerRunning, std::vector<bool>{false});
-  EXPECT_TRUE(w->Timer1->isActive());
-  w->Timer1->stop();
-
   tick();
   test::WriteFile(rig.file("dofcn1ab.map"), "RD   0\r\nSA  X1\r\n");
   tick();

@@ -45,9 +45,33 @@ class IoRig : public WindowRig {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
   }
-  bool isOpen(const std::string& name) const { return windows.findWindow(name) != nullptr; }
   FreePins& freePins() { return SharedFreePins(*app); }
+  // Opens a display: its first activation starts the 200 ms poll, which the test stops to run
+  // the ticks itself.
+  template <class W>
+  W* openDisplay(const std::string& name) {
+    W* w = show<W>(name);
+    EXPECT_TRUE(w) << name;
+    if (!w) return nullptr;
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(w->Timer1->interval(), StatusDisplayForm::kPollMs);
+    w->Timer1->stop();
+    return w;
+  }
+  // One tick of a display's poll, and the requests it sent.
+  Strings tick(StatusDisplayForm* w) {
+    takeRequests();
+    w->Timer1_Timer();
+    return takeRequests();
+  }
 };
+
+// Fixed-length records: each text padded with blanks to length - 2 bytes, then CR LF.
+inline std::string Records(const Strings& texts, int length) {
+  std::string out;
+  for (const auto& t : texts) out += t + std::string(length - 2 - t.size(), ' ') + "\r\n";
+  return out;
+}
 
 // Records the help contexts asked for and whether a window's poll timer ran meanwhile.
 class HelpProbe : public Help {

@@ -6,19 +6,14 @@
 #include "io_signals/free_pins.h"
 #include "tests/support/cases.h"
 #include "tests/support/failure_of.h"
-#include "tests/support/rig.h"
+#include "tests/io_signals/io_rig.h"
 
 namespace tavrin {
 namespace {
 
-using Strings = std::vector<std::string>;
+using test::Records;
+using test::Strings;
 using test::FailureOf;
-
-std::string Records(const Strings& texts, int length) {
-  std::string out;
-  for (const auto& t : texts) out += t + std::string(length - 2 - t.size(), ' ') + "\r\n";
-  return out;
-}
 
 std::string Function(const std::string& name, const std::string& code, const std::string& param = "",
                      const std::string& bit = "", char initial = '0') {
