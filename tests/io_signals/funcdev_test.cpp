@@ -83,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionGate,
                                            VersionCase{13, "funcdev2_frm", 67, false}),
                          test::CaseName());
 
+TEST_F(Assignment, TableThatCannotBeReadFailsTheLoadAndNothingIsSent) {
+  std::remove(rig.file("dopin07.dat").c_str());
+  QPointer<QWidget> opened = rig.windows.showWindow("funcdev_frm");
+  rig.flush();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(rig.messages(), Strings{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "53");
+  EXPECT_TRUE(rig.amp->log.empty());
+}
+
 TEST_F(Assignment, FirstActivationReadsTheAssignment) {
   rig.freePins().input.append("stale");
   open();
