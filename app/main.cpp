@@ -6,6 +6,7 @@
 #include "core/main_window.h"
 #include "core/register_core.h"
 #include "core/startup.h"
+#include "io_signals/register_io_signals.h"
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   auto& windows = app.state<tavrin::WindowFactories>();
   tavrin::RegisterCoreWindows(windows);
   tavrin::RegisterAlarmWindows(windows);
+  tavrin::RegisterIoSignalWindows(windows);
   tavrin::RegisterDiagnosisWindows(windows);
   tavrin::RegisterMonitorWindows(windows);
   tavrin::RegisterParameterWindows(windows);

@@ -15,6 +15,7 @@
 #include "core/register_core.h"
 #include "core/startup.h"
 #include "core/window_manager.h"
+#include "io_signals/register_io_signals.h"
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
@@ -52,6 +53,7 @@ class ToolTest : public ::testing::Test {
     RegisterDiagnosisWindows(f);
     RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterIoSignalWindows(f);
   RegisterStepProgramWindows(f);
     server.start();
   }
@@ -142,6 +144,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterIoSignalWindows(f);
   RegisterStepProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
@@ -195,6 +198,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterIoSignalWindows(f);
   RegisterStepProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};

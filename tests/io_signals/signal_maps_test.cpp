@@ -9,20 +9,14 @@
 
 #include "tests/support/cases.h"
 #include "tests/support/failure_of.h"
-#include "tests/support/rig.h"
+#include "tests/io_signals/io_rig.h"
 
 namespace tavrin {
 namespace {
 
-using Strings = std::vector<std::string>;
+using test::Records;
+using test::Strings;
 using test::FailureOf;
-
-// Records of a fixed length: each text padded with blanks and ended with CR LF.
-std::string Records(const Strings& texts, int length) {
-  std::string out;
-  for (const auto& t : texts) out += t + std::string(length - 2 - t.size(), ' ') + "\r\n";
-  return out;
-}
 
 class MapFiles : public ::testing::Test {
  protected:

@@ -156,6 +156,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallDiagnosisModel(amp);
   InstallMonitorModel(amp);
   InstallStepProgramsModel(amp);
+  InstallIoSignalsModel(amp);
 }
 
 }  // namespace ampsim

@@ -120,6 +120,7 @@ void InstallAlarmModel(Amplifier& amp);
 void InstallDiagnosisModel(Amplifier& amp);
 void InstallMonitorModel(Amplifier& amp);
 void InstallStepProgramsModel(Amplifier& amp);
+void InstallIoSignalsModel(Amplifier& amp);
 
 bool IsStationKind(int kind);
 

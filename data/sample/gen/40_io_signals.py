@@ -95,5 +95,94 @@ def write_maps(ctx):
     ctx.write_bytes("didoinf.dat", b"".join(fixed(f"{code} {name}", 12) for code, name in SIGNAL_INFO))
 
 
+# Function files: (name, automatic-ON parameter or "", bit, switched on by the initial
+# assignment). Record n is function n, with code n.
+INPUT_FUNCTIONS_7 = [
+    ("SON   :Servo-on", "60", 0, False),
+    ("LSP   :Forward rotation stroke end", "60", 1, False),
+    ("LSN   :Reverse rotation stroke end", "60", 2, False),
+    ("TL    :External torque limit selection", "60", 3, False),
+    ("PC    :Proportional control", "60", 4, False),
+    ("RES   :Reset", "", 0, False),
+    ("CR    :Clear", "", 0, False),
+    ("SP1   :Speed selection 1", "61", 0, False),
+    ("SP2   :Speed selection 2", "61", 1, False),
+    ("ST1   :Forward rotation start", "61", 2, False),
+    ("ST2   :Reverse rotation start", "61", 3, False),
+    ("CDP   :Gain changing", "61", 4, False),
+    ("LOP   :Control change", "", 0, False),
+    ("TL1   :Internal torque limit selection", "61", 5, True),
+    ("DOG   :Proximity dog", "", 0, False),
+    ("MD0   :Automatic/manual selection", "61", 6, False),
+]
+OUTPUT_FUNCTIONS_7 = [
+    "RD    :Ready", "SA    :Speed reached", "ZSP   :Zero speed", "TLC   :Limiting torque",
+    "INP   :In position", "ALM   :Trouble", "WNG   :Warning", "BWNG  :Battery warning",
+    "MBR   :Electromagnetic brake interlock", "DBR   :Dynamic brake interlock",
+]
+INPUT_FUNCTIONS_13 = [(n, "64" if p == "60" else "65" if p == "61" else "", b, d)
+                      for n, p, b, d in INPUT_FUNCTIONS_7] + [
+    ("DI0   :Point table selection 0", "", 0, False),
+    ("DI1   :Point table selection 1", "", 0, False),
+    ("DI2   :Point table selection 2", "", 0, False),
+    ("DI3   :Point table selection 3", "", 0, False),
+    ("TSTP  :Temporary stop/restart", "65", 7, False),
+]
+OUTPUT_FUNCTIONS_13 = OUTPUT_FUNCTIONS_7 + [
+    "MEND  :Travel completion", "CPO   :Rough match", "ZP    :Home position return completion",
+    "PUS   :Temporary stop",
+]
+
+# Pin files: (pin, parameter, byte position 0 high / 1 low, initial function code).
+INPUT_PIN_TABLE = {
+    7: [("CN1A-8", 62, 0, 0x07), ("CN1B-5", 62, 1, 0x01), ("CN1B-7", 63, 0, 0x0D), ("CN1B-8", 63, 1, 0x08),
+        ("CN1B-9", 64, 0, 0x09), ("CN1B-14", 64, 1, 0x06), ("CN1B-15", 65, 0, 0x0A), ("CN1B-16", 65, 1, 0x02),
+        ("CN1B-17", 66, 0, 0x03), ("CN1A-19", 66, 1, 0x00)],
+    13: [("CN1A-8", 66, 0, 0x07), ("CN1A-19", 66, 1, 0x0F), ("CN1B-5", 67, 0, 0x01), ("CN1B-7", 67, 1, 0x10),
+         ("CN1B-8", 68, 0, 0x11), ("CN1B-9", 68, 1, 0x12), ("CN1B-14", 69, 0, 0x06), ("CN1B-15", 69, 1, 0x0A),
+         ("CN1B-16", 70, 0, 0x02), ("CN1B-17", 70, 1, 0x03)],
+}
+OUTPUT_PIN_TABLE = {
+    7: [("CN1A-18", 67, 0, 0x05), ("CN1B-4", 67, 1, 0x03), ("CN1B-6", 68, 0, 0x04), ("CN1B-18", 68, 1, 0x06),
+        ("CN1B-19", 69, 0, 0x01), ("CN1A-19", 69, 1, 0x00)],
+    13: [("CN1A-18", 71, 0, 0x0D), ("CN1A-19", 71, 1, 0x00), ("CN1B-4", 72, 0, 0x0B), ("CN1B-6", 72, 1, 0x0C),
+         ("CN1B-18", 73, 0, 0x06), ("CN1B-19", 73, 1, 0x01)],
+}
+
+
+def function_file(functions):
+    out = b""
+    for n, f in enumerate(functions, start=1):
+        name, param, bit, default = f if isinstance(f, tuple) else (f, "", 0, False)
+        bit_text = f"{bit:<3}" if param else "   "
+        out += fixed(f"{name:<38}{n:<3X}{param:<3}{bit_text}{'1' if default else '0'}", 50)
+    return out
+
+
+def pin_file(pins):
+    return b"".join(fixed(f"{pin:<8}{param:<3}{pos:<3}{code:02X}", 18) for pin, param, pos, code in pins)
+
+
+def write_tables(ctx):
+    tables = {7: (INPUT_FUNCTIONS_7, OUTPUT_FUNCTIONS_7), 13: (INPUT_FUNCTIONS_13, OUTPUT_FUNCTIONS_13)}
+    for kind, (inputs, outputs) in tables.items():
+        ctx.write_bytes(f"difunc{kind:02d}.dat", function_file(inputs))
+        ctx.write_bytes(f"dofunc{kind:02d}.dat", function_file(outputs))
+        ctx.write_bytes(f"dipin{kind:02d}.dat", pin_file(INPUT_PIN_TABLE[kind]))
+        ctx.write_bytes(f"dopin{kind:02d}.dat", pin_file(OUTPUT_PIN_TABLE[kind]))
+
+    # Kinds 7 and 11 share their tables; the other kinds have none.
+    def index(prefix_in, prefix_out):
+        records = b""
+        for k in KINDS:
+            source = 13 if k == 13 else 7 if k in PIN_FUNCTION_KINDS else None
+            text = f"{prefix_in}{source:02d}.dat".ljust(12) + " " + f"{prefix_out}{source:02d}.dat" if source else ""
+            records += fixed(text, 27)
+        return records
+    ctx.write_bytes("funcdev.idx", index("difunc", "dofunc"))
+    ctx.write_bytes("parapin.idx", index("dipin", "dopin"))
+
+
 def build(ctx):
     write_maps(ctx)
+    write_tables(ctx)
