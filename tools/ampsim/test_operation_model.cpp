@@ -285,19 +285,30 @@ void DefaultParameters(TestOperationModel& m, int kind) {
 
 }  // namespace
 
+namespace {
+// A handler that first answers the refused requests with an error.
+Amplifier::Handler Refusing(Reply (*handler)(Amplifier&, const Request&)) {
+  return [handler](Amplifier& a, const Request& r) {
+    const auto& refused = a.model<TestOperationModel>().refused;
+    if (std::find(refused.begin(), refused.end(), r.command + r.data) != refused.end()) return Reply::Error('B');
+    return handler(a, r);
+  };
+}
+}  // namespace
+
 void InstallTestOperationModel(Amplifier& amp) {
   auto& m = amp.model<TestOperationModel>();
   DefaultParameters(m, amp.modelKind());
   // The identification: the speed of the kind-13 JOG travels as a parameter ("A1").
   m.identification = "TRV-X1300    A1 ";
-  amp.onCommand("9A", Write);
-  amp.onCommand("9B", Read);
-  amp.onCommand("9C", ReadParameter);
-  amp.onCommand("9D", WriteParameter);
-  amp.on("5970", [](Amplifier& a, const Request& r) {
+  amp.onCommand("9A", Refusing(Write));
+  amp.onCommand("9B", Refusing(Read));
+  amp.onCommand("9C", Refusing(ReadParameter));
+  amp.onCommand("9D", Refusing(WriteParameter));
+  amp.on("5970", Refusing([](Amplifier& a, const Request& r) {
     if (!r.rest.empty()) return Reply::Error();
     return Reply::Data(a.model<TestOperationModel>().identification);
-  });
+  }));
 }
 
 }  // namespace ampsim

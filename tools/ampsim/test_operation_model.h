@@ -62,6 +62,9 @@ struct TestOperationModel {
   bool paused = false;
   int movesStarted = 0;
 
+  // Requests (command code and data) answered with the error letter "B" instead.
+  std::vector<std::string> refused;
+
   bool running() const;
   // The amplifier leaves test mode by itself (power cycle, external stop).
   void leaveByItself();
