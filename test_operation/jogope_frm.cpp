@@ -53,7 +53,7 @@ jogope_frm::jogope_frm(App& app, std::string formName) : TestModeForm(app, std::
   grid->addWidget(Panel3D1[5], 1, 2);
   grid->addWidget(Panel3D1[4], 1, 3);
   grid->addWidget(Panel3D1[6], 2, 0);
-  grid->addWidget(Panel3D2, 2, 1);
+  grid->addWidget(Panel3D2, 2, 1, Qt::AlignVCenter);
   grid->addWidget(Panel3D1[7], 2, 2);
   grid->addWidget(Picture1, 2, 3, Qt::AlignLeft);
   auto* buttons = new QHBoxLayout;

@@ -81,7 +81,7 @@ posope_frm::posope_frm(App& app) : TestModeForm(app, "posope_frm") {
   grid->addWidget(Panel3D4[0], 3, 1);
   grid->addWidget(Panel3D4[1], 3, 2);
   grid->addWidget(Panel3D1[9], 4, 0);
-  grid->addWidget(Panel3D2, 4, 1);
+  grid->addWidget(Panel3D2, 4, 1, Qt::AlignVCenter);
   grid->addWidget(Panel3D1[10], 4, 2);
   grid->addWidget(Picture1, 4, 3, Qt::AlignLeft);
   auto* buttons = new QHBoxLayout;

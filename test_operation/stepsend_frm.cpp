@@ -59,7 +59,7 @@ stepsend_frm::stepsend_frm(App& app) : TestModeForm(app, "stepsend_frm") {
   grid->addWidget(Panel3D1[0], 0, 0);
   grid->addWidget(Text1, 0, 1);
   grid->addWidget(Panel3D1[1], 1, 0);
-  grid->addWidget(Panel3D2, 1, 1);
+  grid->addWidget(Panel3D2, 1, 1, Qt::AlignVCenter);
   grid->addWidget(Panel3D1[2], 1, 2);
   grid->addWidget(Picture1, 1, 3, Qt::AlignLeft);
   auto* buttons = new QHBoxLayout;

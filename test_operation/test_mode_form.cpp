@@ -252,9 +252,13 @@ bool TestModeForm::CheckEntry(QLineEdit* box, std::int32_t lo, std::int32_t hi) 
 }
 
 namespace {
-// The shift state as a bit set: 1 Shift, 2 Ctrl, 4 Alt.
-int ShiftState(Qt::KeyboardModifiers m) {
-  return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+// The shift state of a key press as a bit set: 1 Shift, 2 Ctrl, 4 Alt. A modifier key counts
+// as held while it is pressed (the key event's own modifiers() leave it out).
+int ShiftState(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers m = static_cast<const QInputEvent*>(key)->modifiers();
+  const int k = key->key();
+  return ((m & Qt::ShiftModifier) || k == Qt::Key_Shift ? 1 : 0) | ((m & Qt::ControlModifier) || k == Qt::Key_Control ? 2 : 0) |
+         ((m & Qt::AltModifier) || k == Qt::Key_Alt ? 4 : 0);
 }
 }  // namespace
 
@@ -266,7 +270,7 @@ bool TestModeForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (keyPreview_ && !forwarding_ && watched->isWidgetType()) {
-      Form_KeyDown(key->key(), ShiftState(key->modifiers()));
+      Form_KeyDown(key->key(), ShiftState(key));
       // The control still gets the key, but as a copy: if it passes the key on to its
       // parents, their preview must not see it a second time.
       QPointer<QObject> target(watched);

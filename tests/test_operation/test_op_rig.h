@@ -67,8 +67,8 @@ class TestOpRig : public WindowRig {
 };
 
 inline void Key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                bool autoRepeat = false) {
-  QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+                bool autoRepeat = false, const QString& text = QString()) {
+  QKeyEvent event(type, key, modifiers, text, autoRepeat);
   QApplication::sendEvent(target, &event);
 }
 
