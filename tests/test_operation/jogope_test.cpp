@@ -121,6 +121,9 @@ TEST_F(Jog, AlarmDuringThePressClosesTheWindow) {
 TEST_F(Jog, EnterChecksTheEntryAndSendsNothing) {
   open();
   auto* speed = w->findChild<QLineEdit*>("Text1");
+  rig.main.activateWindow();
+  speed->setFocus();
+  EXPECT_EQ(speed->selectedText(), "200");  // the whole text, ready to be typed over
   speed->setText("5176");
   test::Enter(speed);
   EXPECT_EQ(rig.messages(), Requests{"0014"});

@@ -114,6 +114,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, BusyTestMode,
                                            BusyCase{"posope_frm", 7, 4, "0046"}),
                          test::CaseName());
 
+// A window whose texts cannot be loaded reports the failure and closes at its first
+// activation without an exchange; the kind-13 JOG window gives the menu back.
+struct LoadFailureCase {
+  const char* window;
+  int kind;
+  const char* keys;  // the display keys removed
+};
+
+class LoadFailure : public ::testing::TestWithParam<LoadFailureCase> {};
+
+TEST_P(LoadFailure, ReportsAndClosesWithoutSending) {
+  const LoadFailureCase& c = GetParam();
+  TestOpRig rig(c.kind);
+  test::RemoveLines(rig.file("dispchr.dat"), c.keys);
+  QPointer<QWidget> w = rig.windows.showWindow(c.window);
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_TRUE(rig.requests().empty());
+  ASSERT_EQ(rig.messages(), Requests{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "62");
+  EXPECT_TRUE(rig.menus.topMenuEnabled(6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure,
+                         ::testing::Values(LoadFailureCase{"jogope_frm", 1, "23"},
+                                           LoadFailureCase{"jogope2_frm", 13, "23"},
+                                           LoadFailureCase{"posope_frm", 7, "24"},
+                                           LoadFailureCase{"stepsend_frm", 11, "27"},
+                                           LoadFailureCase{"motor_frm", 1, "25"}),
+                         test::CaseName());
+
 class CancelAtConfirmation : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CancelAtConfirmation, ClosesAfterTheStateRead) {
