@@ -115,7 +115,7 @@ bool jogope2_frm::EnterTestMode() {
   if (!CopyFirstPatternBit(9, 4, false)) return false;
   if (!Send(4, ToHex(static_cast<std::uint32_t>(FirstPatternBit), 8))) return false;
   if (!Send(0, ExecuteCode)) return false;
-  if (!ReadSpeedLimit(11, Panel3D1[1]) || !ReadAccelerationLimit(12, Panel3D1[4])) return false;
+  if (!SetLimits(false, 11, 12, Panel3D1[1], Panel3D1[4])) return false;
   if (!SelectMode(1, "0001")) return false;
   SetBoxText(Text1, "200");
   SetBoxText(Text2, "1000");

@@ -15,7 +15,6 @@
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
 #include "monitoring/monitor_widgets.h"
-#include "platform/message_boxes.h"
 #include "platform/metafile.h"
 #include "test_operation/test_widgets.h"
 
@@ -104,11 +103,7 @@ bool jogope_frm::EnterTestMode() {
   if (JogParameterKind(k) && !Send(4, ToHex((std::uint32_t{1} << 17) | static_cast<std::uint32_t>(FirstPatternBit), 8)))
     return false;
   if (!Send(0, ExecuteCode)) return false;
-  if (IsClassicKind(k)) {
-    SpeedLimit = 5175;
-  } else if (!ReadSpeedLimit(11, Panel3D1[1]) || !ReadAccelerationLimit(12, Panel3D1[4])) {
-    return false;
-  }
+  if (!SetLimits(IsClassicKind(k), 11, 12, Panel3D1[1], Panel3D1[4])) return false;
   if (!SelectMode(1, "0001")) return false;
   SetBoxText(Text1, "200");
   SetBoxText(Text2, "1000");
@@ -137,26 +132,11 @@ void jogope_frm::ExitTestMode() {
     if (SavedParameters[i] && WriteJogParameter(i, *SavedParameters[i]) != 0) return;
 }
 
-void jogope_frm::Timer1_Timer() {
-  pollTick([this] {
-    auto reply = Watched(8, "", 9);
-    if (!reply) return false;
-    ShowLoad(*reply, Panel3D2, Picture1);
-    return true;
-  });
-}
+void jogope_frm::Timer1_Timer() { LoadTick(8, Panel3D2, Picture1); }
 
 void jogope_frm::Timer2_Timer() {
-  pollTick([this] {
-    auto reply = Watched(10, "", 9);
-    if (!reply) return false;
-    if (TestModeDigit(*reply) != "0") return true;
-    // The amplifier left test mode by itself.
-    Timer2->stop();
-    const int k = kind();
-    if (k >= 4 && k != 6 && k != 8 && k != 10) ShowMessage(app(), "0054", "", kStyleExclamationOk);
-    return false;
-  });
+  const int k = kind();
+  StateWatchTick(10, k >= 4 && k != 6 && k != 8 && k != 10);
 }
 
 std::string jogope_frm::StartPattern(int direction) {
@@ -182,16 +162,7 @@ bool jogope_frm::SendJogSettings() {
 }
 
 bool jogope_frm::Press(int index) {
-  if (BoxText(Text1).empty()) return true;
-  if (!CheckEntry(Text1, 0, SpeedLimit)) {
-    Text1->setFocus();
-    return true;
-  }
-  if (BoxText(Text2).empty()) return true;
-  if (!CheckEntry(Text2, 0, AccelerationLimit)) {
-    Text2->setFocus();
-    return true;
-  }
+  if (!BoxReady(Text1, 0, SpeedLimit) || !BoxReady(Text2, 0, AccelerationLimit)) return true;
   if (!SendJogSettings()) return false;
   return SendWatched(4, StartPattern(index));
 }

@@ -137,11 +137,7 @@ bool posope_frm::EnterTestMode() {
       !RunSteps({{4, ToHex(static_cast<std::uint32_t>(FirstPatternBit), 8)}, {4, "00000001"}}))
     return false;
   if (!Send(0, ExecuteCode)) return false;
-  if (IsOldProtocolKind(k)) {
-    SpeedLimit = 5175;
-  } else if (!ReadSpeedLimit(13, Panel3D1[1]) || !ReadAccelerationLimit(14, Panel3D1[4])) {
-    return false;
-  }
+  if (!SetLimits(IsOldProtocolKind(k), 13, 14, Panel3D1[1], Panel3D1[4])) return false;
   if (!SelectMode(1, "0002")) return false;
   SetBoxText(Text1, "200");
   SetBoxText(Text2, "1000");
@@ -183,24 +179,10 @@ void posope_frm::ExitTestMode() {
     if (SavedParameters[i] && WriteMoveParameter(i, *SavedParameters[i]) != 0) return;
 }
 
-void posope_frm::Timer1_Timer() {
-  pollTick([this] {
-    auto reply = Watched(8, "", 9);
-    if (!reply) return false;
-    ShowLoad(*reply, Panel3D2, Picture1);
-    return true;
-  });
-}
+void posope_frm::Timer1_Timer() { LoadTick(8, Panel3D2, Picture1); }
 
-void posope_frm::Timer2_Timer() {
-  pollTick([this] {
-    auto reply = Watched(12, "", 9);
-    if (!reply) return false;
-    if (TestModeDigit(*reply) != "0") return true;
-    Timer2->stop();  // the amplifier left test mode by itself
-    return false;
-  });
-}
+// The amplifier leaving test mode by itself closes the window without a message.
+void posope_frm::Timer2_Timer() { StateWatchTick(12, false); }
 
 bool posope_frm::CheckDistance() {
   const int n = DigitValue(DistanceDecimals.empty() ? '0' : DistanceDecimals[0]);
@@ -215,21 +197,9 @@ bool posope_frm::CheckDistance() {
 }
 
 bool posope_frm::Move(int direction) {
-  if (BoxText(Text1).empty()) return true;
-  if (!CheckEntry(Text1, 0, SpeedLimit)) {
-    Text1->setFocus();
+  if (!BoxReady(Text1, 0, SpeedLimit) || !BoxReady(Text2, 0, AccelerationLimit) ||
+      !BoxReady(Text3, [this] { return CheckDistance(); }))
     return true;
-  }
-  if (BoxText(Text2).empty()) return true;
-  if (!CheckEntry(Text2, 0, AccelerationLimit)) {
-    Text2->setFocus();
-    return true;
-  }
-  if (BoxText(Text3).empty()) return true;
-  if (!CheckDistance()) {
-    Text3->setFocus();
-    return true;
-  }
   return pauseByPattern() ? StartMoveByParameters(direction) : StartMove(direction);
 }
 

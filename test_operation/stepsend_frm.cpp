@@ -14,7 +14,6 @@
 #include "monitoring/diagnosis_values.h"
 #include "monitoring/monitor_widgets.h"
 #include "monitoring/status_value.h"
-#include "platform/message_boxes.h"
 #include "platform/metafile.h"
 #include "test_operation/test_widgets.h"
 
@@ -116,14 +115,7 @@ void stepsend_frm::ExitTestMode() {
   RunSteps(LeaveSteps(6, 5, 7, 8, 1));
 }
 
-void stepsend_frm::Timer1_Timer() {
-  pollTick([this] {
-    auto reply = Watched(10, "", 9);
-    if (!reply) return false;
-    ShowLoad(*reply, Panel3D2, Picture1);
-    return true;
-  });
-}
+void stepsend_frm::Timer1_Timer() { LoadTick(10, Panel3D2, Picture1); }
 
 void stepsend_frm::Timer2_Timer() {
   pollTick([this] {
@@ -171,11 +163,7 @@ void stepsend_frm::Command3D1_Click(int index) {
     return;
   }
   runOrClose([this, index] {
-    if (BoxText(Text1).empty()) return true;
-    if (!CheckPointNumber()) {
-      Text1->setFocus();
-      return true;
-    }
+    if (!BoxReady(Text1, [this] { return CheckPointNumber(); })) return true;
     if (index == 0) return commandKind() ? StartStep() : StartStepByPattern();
     return commandKind() ? PauseMove() : TogglePause();
   });

@@ -151,19 +151,20 @@ bool TestModeForm::CopyFirstPatternBit(int inputEntry, int patternEntry, bool fi
   return !WritePatternBit(app(), CommandCode(pattern), DataNumber(pattern), length, FirstPatternBit).empty();
 }
 
-bool TestModeForm::ReadSpeedLimit(int entry, QLabel* rangeCaption) {
-  auto reply = Request(entry, "", 9);
-  if (!reply) return false;
-  SpeedLimit = static_cast<std::int32_t>(SignedWord(*reply));
-  SetText(rangeCaption, RangeCaption(SpeedLimit));
-  return true;
+bool TestModeForm::SetLimits(bool fixed, int speedEntry, int accelerationEntry, QLabel* speedCaption,
+                             QLabel* accelerationCaption) {
+  if (fixed) {
+    SpeedLimit = 5175;
+    return true;
+  }
+  return ReadSpeedLimit(speedEntry, speedCaption) && ReadAccelerationLimit(accelerationEntry, accelerationCaption);
 }
 
-bool TestModeForm::ReadAccelerationLimit(int entry, QLabel* rangeCaption) {
-  auto reply = Request(entry, "", 13);
+bool TestModeForm::ReadLimit(int entry, bool longValue, std::int32_t& limit, QLabel* rangeCaption) {
+  auto reply = Request(entry, "", longValue ? 13 : 9);
   if (!reply) return false;
-  AccelerationLimit = static_cast<std::int32_t>(SignedLong(*reply));
-  SetText(rangeCaption, RangeCaption(AccelerationLimit));
+  limit = static_cast<std::int32_t>(longValue ? SignedLong(*reply) : SignedWord(*reply));
+  SetText(rangeCaption, RangeCaption(limit));
   return true;
 }
 
@@ -234,6 +235,26 @@ void TestModeForm::ShowLoad(const std::string& reply, QLabel* value, MetafileVie
   if (picture->file() != file) picture->setFile(file);
 }
 
+void TestModeForm::LoadTick(int loadEntry, QLabel* value, MetafileView* picture) {
+  pollTick([=, this] {
+    auto reply = Watched(loadEntry, "", 9);
+    if (!reply) return false;
+    ShowLoad(*reply, value, picture);
+    return true;
+  });
+}
+
+void TestModeForm::StateWatchTick(int stateEntry, bool message) {
+  pollTick([=, this] {
+    auto reply = Watched(stateEntry, "", 9);
+    if (!reply) return false;
+    if (TestModeDigit(*reply) != "0") return true;
+    Timer2->stop();
+    if (message) ShowMessage(app(), "0054", "", kStyleExclamationOk);
+    return false;
+  });
+}
+
 void TestModeForm::WatchEntryBox(QLineEdit* box, std::function<void()> onEnter) {
   entryBoxes_[box] = std::move(onEnter);
   box->installEventFilter(this);
@@ -248,6 +269,13 @@ void TestModeForm::EnableKeyPreview() {
 bool TestModeForm::CheckEntry(QLineEdit* box, std::int32_t lo, std::int32_t hi) {
   if (CheckNumericInput(BoxText(box), lo, hi) == 0) return true;
   ShowMessage(app(), "0014", "", kStyleExclamationOk);
+  return false;
+}
+
+bool TestModeForm::BoxReady(QLineEdit* box, const std::function<bool()>& check) {
+  if (BoxText(box).empty()) return false;
+  if (check()) return true;
+  box->setFocus();
   return false;
 }
 

@@ -117,8 +117,15 @@ class TestModeForm : public MonitorForm {
   // The first pattern bit into the test input pattern: the fixed words on the old-protocol
   // kinds (fixedWords), else the bit of the kind's bit table, kept in FirstPatternBit.
   bool CopyFirstPatternBit(int inputEntry, int patternEntry, bool fixedWords);
-  bool ReadSpeedLimit(int entry, QLabel* rangeCaption);
-  bool ReadAccelerationLimit(int entry, QLabel* rangeCaption);
+  // The speed and acceleration limits: fixed ones keep the speed limit at 5175 and the
+  // acceleration limit as loaded, else both are read and shown in their range captions.
+  bool SetLimits(bool fixed, int speedEntry, int accelerationEntry, QLabel* speedCaption, QLabel* accelerationCaption);
+  // A limit read from the amplifier (a word, or a long value) and shown in its range caption.
+  bool ReadLimit(int entry, bool longValue, std::int32_t& limit, QLabel* rangeCaption);
+  bool ReadSpeedLimit(int entry, QLabel* rangeCaption) { return ReadLimit(entry, false, SpeedLimit, rangeCaption); }
+  bool ReadAccelerationLimit(int entry, QLabel* rangeCaption) {
+    return ReadLimit(entry, true, AccelerationLimit, rangeCaption);
+  }
   // Mode select; TestModeEntered = 1 once accepted.
   bool SelectMode(int entry, const std::string& mode);
   void StartTimer(QTimer* timer);
@@ -149,6 +156,11 @@ class TestModeForm : public MonitorForm {
 
   // The load display of a 9-character reply.
   void ShowLoad(const std::string& reply, QLabel* value, MetafileView* picture);
+  // One tick of the load display: the load read through the entry and shown.
+  void LoadTick(int loadEntry, QLabel* value, MetafileView* picture);
+  // One tick of the state watch: when the amplifier has left test mode by itself, Timer2
+  // stops, the message "0054" follows when wanted, and the window closes.
+  void StateWatchTick(int stateEntry, bool message);
 
   // Entry boxes select their whole text when they get the focus and report Enter, which
   // they swallow.
@@ -159,6 +171,12 @@ class TestModeForm : public MonitorForm {
 
   // Checks an entry box as a whole number from lo to hi; "0014" and false when it fails.
   bool CheckEntry(QLineEdit* box, std::int32_t lo, std::int32_t hi);
+  // Whether an entry box lets a move go on: an empty box stops it silently, a box whose
+  // check fails (its message shown) stops it and takes the focus.
+  bool BoxReady(QLineEdit* box, const std::function<bool()>& check);
+  bool BoxReady(QLineEdit* box, std::int32_t lo, std::int32_t hi) {
+    return BoxReady(box, [=, this] { return CheckEntry(box, lo, hi); });
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -18,27 +18,17 @@ using test::Key;
 using test::Mouse;
 using test::TestOpRig;
 
-class Jog : public ::testing::Test {
+class Jog : public test::WindowSession<jogope_frm> {
  protected:
-  explicit Jog(int kind = 1) : rig(kind) {}
+  explicit Jog(int kind = 1) : WindowSession(kind) {}
   void open(const char* name = "jogope_frm") {
-    w = rig.open<jogope_frm>(name);
+    openWindow(name);
     ASSERT_TRUE(w);
     forward = rig.button(w, "Command3D2(0)");
     reverse = rig.button(w, "Command3D2(1)");
-    rig.boxes.clear();
-    mark = rig.mark();
   }
-  Requests sent() {
-    Requests r = rig.requestsSince(mark);
-    mark = rig.mark();
-    return r;
-  }
-  TestOpRig rig;
-  QPointer<jogope_frm> w;
   QPushButton* forward = nullptr;
   QPushButton* reverse = nullptr;
-  std::size_t mark = 0;
 };
 
 TEST_F(Jog, HoldingTheMouseTurnsTheMotorAndReleasingStopsIt) {

@@ -77,24 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                      6000, 50000, 999999, false, "10000"}),
     test::CaseName());
 
-class Positioning : public ::testing::Test {
+class Positioning : public test::WindowSession<posope_frm> {
  protected:
-  explicit Positioning(int kind = 1) : rig(kind) {}
+  explicit Positioning(int kind = 1) : WindowSession(kind) {}
   void open() {
-    w = rig.open<posope_frm>("posope_frm");
+    openWindow("posope_frm");
     ASSERT_TRUE(w);
-    rig.boxes.clear();
-    mark = rig.mark();
   }
-  Requests sent() {
-    Requests r = rig.requestsSince(mark);
-    mark = rig.mark();
-    return r;
-  }
-  void click(int index) { rig.button(w, ("Command3D1(" + std::to_string(index) + ")").c_str())->click(); }
-  TestOpRig rig;
-  QPointer<posope_frm> w;
-  std::size_t mark = 0;
 };
 
 TEST_F(Positioning, ReverseMoveByCommandsTravelsTheDistance) {

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <cstdlib>
+#include <functional>
 
 #include "test_operation/jogope_frm.h"
 #include "test_operation/motor_frm.h"
@@ -16,63 +17,54 @@
 namespace tavrin {
 namespace {
 
-void Save(ChildForm* window, const std::string& path) {
-  QApplication::processEvents();
-  QPixmap shot = window->frame()->grab();
-  ASSERT_FALSE(shot.isNull()) << path;
-  EXPECT_GT(shot.width(), 300) << path;
-  EXPECT_TRUE(shot.save(QString::fromStdString(path))) << path;
-}
+struct Shot {
+  int kind;
+  const char* window;
+  const char* file;
+  // What the user does before the picture is taken.
+  std::function<void(test::TestOpRig&, TestModeForm*)> act;
+};
 
 TEST(TestOperationScreenshots, EveryWindowRendersWhileItRuns) {
   test::TempDir temp;
   const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
   const std::string out = dir ? std::string(dir) + "/" : temp.path();
-  {
-    test::TestOpRig rig(1);
-    auto* w = rig.open<jogope_frm>("jogope_frm");
-    ASSERT_NE(w, nullptr);
-    test::Mouse(rig.button(w, "Command3D2(0)"), QEvent::MouseButtonPress, Qt::LeftButton);
-    rig.model().load = 18;
-    w->Timer1_Timer();
-    Save(w, out + "jogope_frm.png");
-  }
-  {
-    test::TestOpRig rig(13);
-    auto* w = rig.open<jogope_frm>("jogope2_frm");
-    ASSERT_NE(w, nullptr);
-    Save(w, out + "jogope2_frm.png");
-  }
-  {
-    test::TestOpRig rig(7);
-    auto* w = rig.open<posope_frm>("posope_frm");
-    ASSERT_NE(w, nullptr);
-    rig.button(w, "Command3D1(0)")->click();
-    Save(w, out + "posope_frm.png");
-  }
-  {
-    test::TestOpRig rig(3);
-    auto* w = rig.open<posope_frm>("posope_frm");
-    ASSERT_NE(w, nullptr);
-    rig.model().load = 45;
-    w->Timer1_Timer();
-    Save(w, out + "posope_frm_kind3.png");
-  }
-  {
-    test::TestOpRig rig(11);
-    auto* w = rig.open<stepsend_frm>("stepsend_frm");
-    ASSERT_NE(w, nullptr);
-    rig.model().stepStatusValue = 2;
-    w->Timer2_Timer();
-    Save(w, out + "stepsend_frm.png");
-  }
-  {
-    test::TestOpRig rig(5);
-    auto* w = rig.open<motor_frm>("motor_frm");
-    ASSERT_NE(w, nullptr);
-    rig.button(w, "Command3D2")->click();
-    w->Timer1_Timer();
-    Save(w, out + "motor_frm.png");
+  const Shot shots[] = {
+      {1, "jogope_frm", "jogope_frm.png",
+       [](test::TestOpRig& rig, TestModeForm* w) {
+         test::Mouse(rig.button(w, "Command3D2(0)"), QEvent::MouseButtonPress, Qt::LeftButton);
+         rig.model().load = 18;
+         w->Timer1_Timer();
+       }},
+      {13, "jogope2_frm", "jogope2_frm.png", [](test::TestOpRig&, TestModeForm*) {}},
+      {7, "posope_frm", "posope_frm.png",
+       [](test::TestOpRig& rig, TestModeForm* w) { rig.button(w, "Command3D1(0)")->click(); }},
+      {3, "posope_frm", "posope_frm_kind3.png",
+       [](test::TestOpRig& rig, TestModeForm* w) {
+         rig.model().load = 45;
+         w->Timer1_Timer();
+       }},
+      {11, "stepsend_frm", "stepsend_frm.png",
+       [](test::TestOpRig& rig, TestModeForm* w) {
+         rig.model().stepStatusValue = 2;
+         w->Timer2_Timer();
+       }},
+      {5, "motor_frm", "motor_frm.png",
+       [](test::TestOpRig& rig, TestModeForm* w) {
+         rig.button(w, "Command3D2")->click();
+         w->Timer1_Timer();
+       }},
+  };
+  for (const Shot& s : shots) {
+    test::TestOpRig rig(s.kind);
+    auto* w = rig.open<TestModeForm>(s.window);
+    ASSERT_NE(w, nullptr) << s.window;
+    s.act(rig, w);
+    QApplication::processEvents();
+    const QPixmap shot = w->frame()->grab();
+    ASSERT_FALSE(shot.isNull()) << s.file;
+    EXPECT_GT(shot.width(), 300) << s.file;
+    EXPECT_TRUE(shot.save(QString::fromStdString(out + s.file))) << s.file;
   }
 }
 

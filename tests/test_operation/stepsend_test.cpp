@@ -13,25 +13,14 @@ namespace {
 using Requests = std::vector<std::string>;
 using test::TestOpRig;
 
-class Step : public ::testing::Test {
+class Step : public test::WindowSession<stepsend_frm> {
  protected:
-  explicit Step(int kind) : rig(kind) {}
+  explicit Step(int kind) : WindowSession(kind) {}
   void open() {
-    w = rig.open<stepsend_frm>("stepsend_frm");
+    openWindow("stepsend_frm");
     ASSERT_TRUE(w);
-    rig.boxes.clear();
-    mark = rig.mark();
   }
-  Requests sent() {
-    Requests r = rig.requestsSince(mark);
-    mark = rig.mark();
-    return r;
-  }
-  void click(int index) { rig.button(w, ("Command3D1(" + std::to_string(index) + ")").c_str())->click(); }
   void shift() { test::Key(w->findChild<QLineEdit*>("Text1"), QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier); }
-  TestOpRig rig;
-  QPointer<stepsend_frm> w;
-  std::size_t mark = 0;
 };
 
 class StepByCommand : public Step {

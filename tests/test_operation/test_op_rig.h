@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -64,6 +66,29 @@ class TestOpRig : public WindowRig {
   }
   bool timer1Started = false;
   bool timer2Started = false;
+};
+
+// A fixture's window: opened once, and the requests it sends from then on.
+template <class W>
+class WindowSession : public ::testing::Test {
+ protected:
+  explicit WindowSession(int kind) : rig(kind) {}
+  // Opens the window; the entry's requests and messages are put aside.
+  void openWindow(const std::string& name) {
+    w = rig.open<W>(name);
+    rig.boxes.clear();
+    mark = rig.mark();
+  }
+  // The requests since the last call (or the opening).
+  std::vector<std::string> sent() {
+    std::vector<std::string> r = rig.requestsSince(mark);
+    mark = rig.mark();
+    return r;
+  }
+  void click(int index) { rig.button(w, ("Command3D1(" + std::to_string(index) + ")").c_str())->click(); }
+  TestOpRig rig;
+  QPointer<W> w;
+  std::size_t mark = 0;
 };
 
 inline void Key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
