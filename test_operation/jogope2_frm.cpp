@@ -39,7 +39,7 @@ std::string SavedParameterValue(const std::string& text, const std::string& raw)
 }
 
 jogope2_frm::jogope2_frm(App& app) : jogope_frm(app, "jogope2_frm") {
-  // The notice is part of the window's design, not of the display texts.
+  // The notice belongs to the window's design, not to the display texts.
   Label4 = control(new QFrame(this), "Label4");
   Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
   Label2 = control(new QLabel(QStringLiteral("Warning!"), Label4), "Label2");
@@ -67,7 +67,7 @@ void jogope2_frm::Form_Load() {
 
 std::optional<std::string> jogope2_frm::ReadParameterByNumber(const std::string& number, std::string& format,
                                                              std::string& raw) {
-  auto reply = Exchange(app(), CommandCode(commands_.at(22)), number, 13);
+  auto reply = Exchange(app(), CommandCode(entry(22)), number, 13);
   if (!reply) return std::nullopt;
   const std::string field = MidText(*reply, 3, 8);
   format = field.substr(0, 2);
@@ -82,7 +82,7 @@ std::optional<std::string> jogope2_frm::ReadParameterByNumber(const std::string&
 }
 
 bool jogope2_frm::WriteParameterByNumber(const std::string& number, const std::string& hexValue, bool watched) {
-  auto reply = Exchange(app(), CommandCode(commands_.at(23)), number + "3" + PadTo7(hexValue), 5);
+  auto reply = Exchange(app(), CommandCode(entry(23)), number + "3" + PadTo7(hexValue), 5);
   if (!reply) return false;
   return !watched || !DetectAlarmOnset(app(), *reply);
 }

@@ -86,9 +86,9 @@ bool motor_frm::Start(bool& otherMode) {
     if (!word) return true;
     bit = (SignedLong(*word) & 1) ? "1" : "0";
   } else {
-    const std::string& entry = commands_.at(2);
+    const std::string& status = entry(2);
     int length = 13;
-    bit = ReadStatusBit(app(), CommandCode(entry), DataNumber(entry), length);
+    bit = ReadStatusBit(app(), CommandCode(status), DataNumber(status), length);
     if (bit.empty()) return true;
   }
   if (bit == "1") {

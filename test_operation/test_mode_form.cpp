@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
 #include "platform/cp932.h"
+#include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/metafile.h"
 
@@ -90,6 +91,12 @@ TestModeForm::TestModeForm(App& app, std::string formName)
 
 int TestModeForm::kind() const { return app().core.ModelKind; }
 
+const std::string& TestModeForm::entry(int k) const {
+  if (k < 0 || static_cast<std::size_t>(k) >= commands_.size())
+    throw RuntimeFailure(kSubscriptOutOfRange, "command entry " + std::to_string(k) + " is missing");
+  return commands_[static_cast<std::size_t>(k)];
+}
+
 void TestModeForm::ResetTestState() {
   LoadFailed = 0;
   Activated = 0;
@@ -112,7 +119,7 @@ void TestModeForm::Form_Unload(bool& cancel) {
 }
 
 std::optional<std::string> TestModeForm::Request(int entry, const std::string& data, int replyLength) {
-  const std::string& command = commands_.at(static_cast<std::size_t>(entry));
+  const std::string& command = this->entry(entry);
   return Exchange(app(), CommandCode(command), DataNumber(command) + data, replyLength);
 }
 
@@ -141,12 +148,12 @@ bool TestModeForm::CopyFirstPatternBit(int inputEntry, int patternEntry, bool fi
     if (!reply) return false;
     return Send(patternEntry, (SignedLong(*reply) & 1) ? "00000001" : "00000000");
   }
-  const std::string& input = commands_.at(static_cast<std::size_t>(inputEntry));
+  const std::string& input = entry(inputEntry);
   int length = 13;
   const std::string bit = ReadStatusBit(app(), CommandCode(input), DataNumber(input), length);
   if (bit.empty()) return false;
   FirstPatternBit = bit == "1" ? 1 : 0;
-  const std::string& pattern = commands_.at(static_cast<std::size_t>(patternEntry));
+  const std::string& pattern = entry(patternEntry);
   length = 5;
   return !WritePatternBit(app(), CommandCode(pattern), DataNumber(pattern), length, FirstPatternBit).empty();
 }

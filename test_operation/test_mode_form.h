@@ -181,6 +181,8 @@ class TestModeForm : public MonitorForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   FormCommands commands_;
+  // Entry k of the command list; a list too short for it is failure 9.
+  const std::string& entry(int k) const;
   int kind() const;
 
  private:
