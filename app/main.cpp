@@ -7,6 +7,7 @@
 #include "core/register_core.h"
 #include "core/startup.h"
 #include "io_signals/register_io_signals.h"
+#include "test_operation/register_test_operation.h"
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   tavrin::RegisterCoreWindows(windows);
   tavrin::RegisterAlarmWindows(windows);
   tavrin::RegisterIoSignalWindows(windows);
+  tavrin::RegisterTestOperationWindows(windows);
   tavrin::RegisterDiagnosisWindows(windows);
   tavrin::RegisterMonitorWindows(windows);
   tavrin::RegisterParameterWindows(windows);

@@ -16,6 +16,7 @@
 #include "core/startup.h"
 #include "core/window_manager.h"
 #include "io_signals/register_io_signals.h"
+#include "test_operation/register_test_operation.h"
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
@@ -54,6 +55,7 @@ class ToolTest : public ::testing::Test {
     RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
   RegisterIoSignalWindows(f);
+  RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
     server.start();
   }
@@ -145,6 +147,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
   RegisterIoSignalWindows(f);
+  RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
@@ -199,6 +202,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
   RegisterIoSignalWindows(f);
+  RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};

@@ -157,6 +157,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallMonitorModel(amp);
   InstallStepProgramsModel(amp);
   InstallIoSignalsModel(amp);
+  InstallTestOperationModel(amp);
 }
 
 }  // namespace ampsim

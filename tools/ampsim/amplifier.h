@@ -121,6 +121,7 @@ void InstallDiagnosisModel(Amplifier& amp);
 void InstallMonitorModel(Amplifier& amp);
 void InstallStepProgramsModel(Amplifier& amp);
 void InstallIoSignalsModel(Amplifier& amp);
+void InstallTestOperationModel(Amplifier& amp);
 
 bool IsStationKind(int kind);
 
