@@ -154,6 +154,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallAlarmModel(amp);
   InstallDiagnosisModel(amp);
   InstallMonitorModel(amp);
+  InstallPositionTablesModel(amp);
 }
 
 }  // namespace ampsim

@@ -119,6 +119,7 @@ void InstallParameterModel(Amplifier& amp);
 void InstallAlarmModel(Amplifier& amp);
 void InstallDiagnosisModel(Amplifier& amp);
 void InstallMonitorModel(Amplifier& amp);
+void InstallPositionTablesModel(Amplifier& amp);
 
 bool IsStationKind(int kind);
 
