@@ -20,7 +20,6 @@ constexpr QRect kPanel2{90, 26, 542, 20};
 constexpr QRect kPanel3{8, 52, 500, 180};
 constexpr QRect kText1{90, 246, 120, 24};
 constexpr QRect kCommand3D4{216, 246, 70, 24};
-constexpr int kButtonLeft = 8, kButtonStep = 78, kButtonWidth = 76, kButtonHeight = 28;
 constexpr int kButtonTop1 = 290, kButtonTop2 = 326;
 
 }  // namespace
@@ -66,12 +65,12 @@ void posvk7dx_frm::layOut(bool tallScreen) {
   grid_->setGeometry(panel3_->contentsRect());
   for (int i = 0; i < 4; ++i)
     command3d1_[i]->setGeometry(
-        DownByTwips(QRect(kButtonLeft + i * kButtonStep, kButtonTop1, kButtonWidth, kButtonHeight), large));
+        DownByTwips(ButtonRect(i, kButtonTop1), large));
   for (int i = 0; i < 2; ++i)
     command3d3_[i]->setGeometry(
-        DownByTwips(QRect(kButtonLeft + i * kButtonStep, kButtonTop2, kButtonWidth, kButtonHeight), large));
+        DownByTwips(ButtonRect(i, kButtonTop2), large));
   command3d2_->setGeometry(
-      DownByTwips(QRect(kButtonLeft + 3 * kButtonStep, kButtonTop2, kButtonWidth, kButtonHeight), large));
+      DownByTwips(ButtonRect(3, kButtonTop2), large));
 }
 
 void posvk7dx_frm::Form_Load() {

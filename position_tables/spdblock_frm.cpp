@@ -19,7 +19,7 @@ constexpr QRect kPanel3{90, 26, 542, 20};
 constexpr QRect kPanel2{8, 52, 540, 180};
 constexpr QRect kText1{90, 246, 120, 24};
 constexpr QRect kCommand3D2{216, 246, 70, 24};
-constexpr int kButtonLeft = 8, kButtonStep = 78, kButtonWidth = 76, kButtonHeight = 28, kButtonTop = 290;
+constexpr int kButtonTop = 290;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void spdblock_frm::layOut(bool tallScreen) {
   grid_->setGeometry(panel2_->contentsRect());
   for (int i = 0; i < 5; ++i)
     command3d1_[i]->setGeometry(
-        DownByTwips(QRect(kButtonLeft + i * kButtonStep, kButtonTop, kButtonWidth, kButtonHeight), large));
+        DownByTwips(ButtonRect(i, kButtonTop), large));
 }
 
 void spdblock_frm::Form_Load() {

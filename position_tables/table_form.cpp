@@ -14,6 +14,8 @@ namespace tavrin {
 
 QRect DownByTwips(QRect r, int twips) { return r.translated(0, TwipsToPixels(twips)); }
 
+QRect ButtonRect(int index, int top) { return QRect(8 + index * 100, top, 96, 28); }
+
 TableForm::TableForm(App& app, std::string formName) : ChildForm(app, std::move(formName)) {}
 
 TableForm::~TableForm() {

@@ -61,5 +61,7 @@ class TableForm : public ChildForm, public FileWindow, public TableView {
 
 // Pixel rectangles of the designed layout (15 twips to the pixel).
 QRect DownByTwips(QRect r, int twips);
+// The place of the index-th button of a row of buttons whose top is given.
+QRect ButtonRect(int index, int top);
 
 }  // namespace tavrin

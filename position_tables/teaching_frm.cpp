@@ -59,9 +59,10 @@ void teaching_frm::layOut() {
   text1_->setGeometry(kText1);
   panel4_->setGeometry(kPanel4);
   panel5_->setGeometry(kPanel5);
-  // The stored values of the block, with the position unit beside the position.
+  // The stored values of the block, under the block caption again, with the position unit
+  // beside the position.
   const int left = kPanel4.left() + 8, right = kPanel5.left() + 8;
-  panel1_[5]->setGeometry(left, kPanel4.top() + 6, 280, 20);
+  panel1_[8]->setGeometry(left, kPanel4.top() + 6, 280, 20);
   for (int i = 0; i < 3; ++i) {
     const int top = kPanel4.top() + 30 + i * 28;
     panel1_[i + 1]->setGeometry(left, top, 100, 22);
@@ -69,7 +70,7 @@ void teaching_frm::layOut() {
   }
   panel3_->setGeometry(left + 238, kPanel4.top() + 30, 50, 22);
   // The current position.
-  panel1_[8]->setGeometry(right, kPanel5.top() + 6, 280, 20);
+  panel1_[5]->setGeometry(right, kPanel5.top() + 6, 280, 20);
   panel1_[4]->setGeometry(right, kPanel5.top() + 30, 120, 22);
   panel2_[3]->setGeometry(right + 124, kPanel5.top() + 30, 150, 22);
   command3d1_[0]->setGeometry(8, kButtonTop, kButtonWidth, kButtonHeight);
