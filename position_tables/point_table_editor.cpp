@@ -31,12 +31,7 @@ int& PointTableEditor::currentColumnVariable() { return app_.state<PositionTable
 void PointTableEditor::load() {
   loadCommands("43", kCommandCapacity);
 
-  for (int c = 0; c <= kDataColumns; ++c) {
-    grid_.setColWidth(c, 1000);
-    grid_.setColAlignment(c, CellAlign::Center);
-    grid_.setHeadingAlignment(c, CellAlign::Center);
-  }
-  grid_.setColWidth(kDataColumns + 1, 1);
+  setColumnLayout({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1});
 
   DisplayLines lines(app_);
   PointTableCaptions& c = captions_;
@@ -99,14 +94,8 @@ void PointTableEditor::readAll() {
   const int count = static_cast<int>(*n);
   grid_.setRows(count + 1);
   // Point 0 would be the heading row: the first point is at least 1.
-  for (int point = std::max(DecimalDataNumber(command(1)), 1); point <= count; ++point) {
-    grid_.setText(point, 0, std::to_string(point));
-    for (int column = 1; column <= kDataColumns; ++column) {
-      auto value = ReadTableValue(CommandCode(command(column)), RowNumberText(point));
-      if (!value) return;
-      grid_.setText(point, column, value->text);
-    }
-  }
+  for (int point = std::max(DecimalDataNumber(command(1)), 1); point <= count; ++point)
+    if (!readRow(point, point)) return;
   busy_.restore();
   HomeGrid();
   view_.focusEntry();

@@ -41,6 +41,9 @@ class PointTableEditor : public TableEditor {
   void LoadPointTableFile();
   void SavePointTableFile();
   void PrintPointTable(const std::string& fileName);
+  void openFile() override { LoadPointTableFile(); }
+  void saveFile() override { SavePointTableFile(); }
+  void printFile(const std::string& fileName) override { PrintPointTable(fileName); }
 
  protected:
   void readAll() override;

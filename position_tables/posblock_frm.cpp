@@ -1,6 +1,5 @@
 #include "position_tables/posblock_frm.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +7,6 @@
 #include "core/app.h"
 #include "core/window_services.h"
 #include "parameters/param_grid_view.h"
-#include "platform/cp932.h"
 
 namespace tavrin {
 
@@ -25,32 +23,23 @@ constexpr int kButtonTop1 = 290, kButtonTop2 = 326;
 
 }  // namespace
 
-posblock_frm::posblock_frm(App& app) : TableForm(app, "posblock_frm") {
+posblock_frm::posblock_frm(App& app) : TableForm(app, "posblock_frm", "pos") {
   for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
-  panel2_ = control(new QLineEdit(this), "Panel3D2");
-  panel2_->setReadOnly(true);
-  panel3_ = control(new QFrame(this), "Panel3D3");
-  panel3_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setEditor(std::make_unique<PositionBlockEditor>(app, *this), panel3_);
-  command3d3_ = control(new QPushButton(this), "Command3D3");
+  makeFileBox("Panel3D2");
+  panel3_ = setEditor(std::make_unique<PositionBlockEditor>(app, *this), "Panel3D3");
+  command3d3_ = makeButton("Command3D3");
   for (int i = 0; i < 4; ++i) {
-    command3d1_[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
-    command3d2_[i] = control(new QPushButton(this), "Command3D2(" + std::to_string(i) + ")");
-    command3d1_[i]->setAutoDefault(false);
-    command3d2_[i]->setAutoDefault(false);
+    command3d1_[i] = makeButton("Command3D1(" + std::to_string(i) + ")");
+    command3d2_[i] = makeButton("Command3D2(" + std::to_string(i) + ")");
   }
+  connectTableButtons(command3d1_, command3d3_);
   PositionBlockEditor& e = editor();
-  connect(command3d1_[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.WriteCurrentValue(); }); });
-  connect(command3d1_[1], &QPushButton::clicked, this, [this, &e] { handle([&] { e.VerifyBlocks(); }); });
-  connect(command3d1_[2], &QPushButton::clicked, this, [this, &e] { handle([&] { e.ReadAllBlocks(); }); });
-  connect(command3d1_[3], &QPushButton::clicked, this, [this, &e] { handle([&] { e.WriteAllBlocks(); }); });
   connect(command3d2_[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.InsertBlockRow(); }); });
   connect(command3d2_[1], &QPushButton::clicked, this, [this, &e] { handle([&] { e.DeleteBlockRow(); }); });
   connect(command3d2_[2], &QPushButton::clicked, this, [this] {
     if (this->app().windows) this->app().windows->showWindow("spdblock_frm");
   });
   connect(command3d2_[3], &QPushButton::clicked, this, [this] { closeForm(); });
-  connect(command3d3_, &QPushButton::clicked, this, [this, &e] { handle([&] { e.confirmEntry(); }); });
   layOut(false);
   previewKeys();
 }
@@ -58,16 +47,14 @@ posblock_frm::posblock_frm(App& app) : TableForm(app, "posblock_frm") {
 void posblock_frm::layOut(bool tallScreen) {
   const int small = tallScreen ? 20 : 0, large = tallScreen ? 30 : 0;
   for (int i = 0; i < 3; ++i) panel1_[i]->setGeometry(DownByTwips(kPanel1[i], small));
-  panel2_->setGeometry(DownByTwips(kPanel2, small));
+  fileNameBox()->setGeometry(DownByTwips(kPanel2, small));
   text1_->setGeometry(DownByTwips(kText1, small));
   panel3_->setGeometry(DownByTwips(kPanel3, large));
   grid_->setGeometry(panel3_->contentsRect());
   command3d3_->setGeometry(DownByTwips(kCommand3D3, large));
   for (int i = 0; i < 4; ++i) {
-    command3d1_[i]->setGeometry(
-        DownByTwips(ButtonRect(i, kButtonTop1), large));
-    command3d2_[i]->setGeometry(
-        DownByTwips(ButtonRect(i, kButtonTop2), large));
+    command3d1_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop1), large));
+    command3d2_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop2), large));
   }
 }
 
@@ -77,28 +64,13 @@ void posblock_frm::Form_Load() {
   PositionBlockEditor& e = editor();
   e.load();
   const PositionBlockCaptions& c = e.captions();
-  setCaption(c.window);
   for (int i = 0; i < 3; ++i) panel1_[i]->setText(Ui(c.labels[i]));
   for (int i = 0; i < 4; ++i) {
     command3d1_[i]->setText(Ui(c.buttons1[i]));
     command3d2_[i]->setText(Ui(c.buttons2[i]));
   }
   command3d3_->setText(Ui(c.enter));
-  panel2_->setText(QFile::decodeName(app().core.CurrentFileName.c_str()));
-  grid_->applySizes();
-  showGridState();
-}
-
-void posblock_frm::openFileRoutine() {
-  handle([&] { editor().LoadPositionFile(); });
-}
-
-void posblock_frm::saveFileRoutine() {
-  handle([&] { editor().SavePositionFile(); });
-}
-
-void posblock_frm::printRoutine() {
-  handle([&] { editor().PrintPositionData(ToCp932(panel2_->text())); });
+  finishLoad(c.window);
 }
 
 }  // namespace tavrin

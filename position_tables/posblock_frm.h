@@ -21,12 +21,6 @@ class posblock_frm : public TableForm {
 
   PositionBlockEditor& editor() { return static_cast<PositionBlockEditor&>(tableEditor()); }
 
-  std::string fileExtension() const override { return "pos"; }
-  void openFileRoutine() override;
-  void saveFileRoutine() override;
-  void printRoutine() override;
-  QLineEdit* fileNameBox() override { return panel2_; }
-
  protected:
   void Form_Load() override;
 
@@ -34,7 +28,6 @@ class posblock_frm : public TableForm {
   void layOut(bool tallScreen);
 
   QLabel* panel1_[3];
-  QLineEdit* panel2_;
   QFrame* panel3_;
   QPushButton* command3d1_[4];
   QPushButton* command3d2_[4];

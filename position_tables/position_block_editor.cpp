@@ -35,12 +35,7 @@ void PositionBlockEditor::load() {
   PositionHeadingExtended = 0;
   loadCommands("28", kCommandCapacity);
 
-  static const int widths[] = {1500, 1700, 1500, 1500, 1};
-  for (int c = 0; c <= kDataColumns + 1; ++c) grid_.setColWidth(c, widths[c]);
-  for (int c = 0; c <= kDataColumns; ++c) {
-    grid_.setColAlignment(c, CellAlign::Center);
-    grid_.setHeadingAlignment(c, CellAlign::Center);
-  }
+  setColumnLayout({1500, 1700, 1500, 1500, 1});
 
   DisplayLines lines(app_);
   PositionBlockCaptions& c = captions_;
@@ -127,24 +122,12 @@ void PositionBlockEditor::readAll() {
   }
   grid_.setRows(count + 1);
 
-  if (PositionHeadingExtended == 0) {
-    auto reply = exchangeOwn(7, 13);
-    if (!reply) return;
-    grid_.setText(0, 1, grid_.text(0, 1) + "(" + TrimLeft(reply->substr(5, 5)) + ")");
-    PositionHeadingExtended = 1;
-  }
+  if (!extendHeading(7, 1, PositionHeadingExtended)) return;
 
   for (int block = DecimalDataNumber(command(1)); block < count; ++block) {
-    const int row = block + 1;
-    grid_.setRow(row);
+    grid_.setRow(block + 1);
     // Of the restricted table only blocks 0 and 1 are shown, although all eight are read.
-    const bool shown = s.BlockTableLimited == 0 || block <= 1;
-    grid_.setText(row, 0, shown ? std::to_string(block) : std::string());
-    for (int column = 1; column <= kDataColumns; ++column) {
-      auto value = ReadTableValue(CommandCode(command(column)), RowNumberText(block));
-      if (!value) return;
-      grid_.setText(row, column, shown ? value->text : std::string());
-    }
+    if (!readRow(block + 1, block, s.BlockTableLimited == 0 || block <= 1)) return;
   }
   busy_.restore();
   HomeGrid();

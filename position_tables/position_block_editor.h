@@ -39,6 +39,9 @@ class PositionBlockEditor : public TableEditor {
   void LoadPositionFile();
   void SavePositionFile();
   void PrintPositionData(const std::string& fileName);
+  void openFile() override { LoadPositionFile(); }
+  void saveFile() override { SavePositionFile(); }
+  void printFile(const std::string& fileName) override { PrintPositionData(fileName); }
 
   int PositionHeadingExtended = 0;
 

@@ -20,12 +20,6 @@ class spdblock_frm : public TableForm {
 
   SpeedBlockEditor& editor() { return static_cast<SpeedBlockEditor&>(tableEditor()); }
 
-  std::string fileExtension() const override { return "spd"; }
-  void openFileRoutine() override;
-  void saveFileRoutine() override;
-  void printRoutine() override;
-  QLineEdit* fileNameBox() override { return panel3_; }
-
  protected:
   void Form_Load() override;
 
@@ -34,7 +28,6 @@ class spdblock_frm : public TableForm {
 
   QLabel* panel1_[3];
   QFrame* panel2_;
-  QLineEdit* panel3_;
   QPushButton* command3d1_[5];
   QPushButton* command3d2_;
 };

@@ -28,12 +28,7 @@ void SpeedBlockEditor::load() {
   SpeedHeadingExtended = 0;
   loadCommands("30", kCommandCapacity);
 
-  for (int c = 0; c <= kDataColumns; ++c) {
-    grid_.setColWidth(c, 1900);
-    grid_.setColAlignment(c, CellAlign::Center);
-    grid_.setHeadingAlignment(c, CellAlign::Center);
-  }
-  grid_.setColWidth(kDataColumns + 1, 1);
+  setColumnLayout({1900, 1900, 1900, 1900, 1});
 
   DisplayLines lines(app_);
   SpeedBlockCaptions& c = captions_;
@@ -116,21 +111,10 @@ void SpeedBlockEditor::readAll() {
     grid_.setText(0, 3, captions_.sPatternHeadings[1]);
   }
 
-  if (SpeedHeadingExtended == 0) {
-    auto reply = exchangeOwn(6, 13);
-    if (!reply) return;
-    grid_.setText(0, 1, grid_.text(0, 1) + "(" + TrimLeft(reply->substr(5, 5)) + ")");
-    SpeedHeadingExtended = 1;
-  }
+  if (!extendHeading(6, 1, SpeedHeadingExtended)) return;
 
-  for (int block = DecimalDataNumber(command(2)) + 1; block <= static_cast<int>(*n); ++block) {
-    grid_.setText(block, 0, std::to_string(block));
-    for (int column = 1; column <= kDataColumns; ++column) {
-      auto value = ReadTableValue(CommandCode(command(readEntry(column))), RowNumberText(block));
-      if (!value) return;
-      grid_.setText(block, column, value->text);
-    }
-  }
+  for (int block = DecimalDataNumber(command(2)) + 1; block <= static_cast<int>(*n); ++block)
+    if (!readRow(block, block)) return;
   busy_.restore();
   HomeGrid();
   view_.focusEntry();

@@ -38,6 +38,9 @@ class SpeedBlockEditor : public TableEditor {
   void LoadSpeedFile();
   void SaveSpeedFile();
   void PrintSpeedData(const std::string& fileName);
+  void openFile() override { LoadSpeedFile(); }
+  void saveFile() override { SaveSpeedFile(); }
+  void printFile(const std::string& fileName) override { PrintSpeedData(fileName); }
 
   int SpeedHeadingExtended = 0;
 

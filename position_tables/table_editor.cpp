@@ -58,6 +58,33 @@ const std::string& TableEditor::command(int index) const {
   return commands_[index];
 }
 
+void TableEditor::setColumnLayout(const std::vector<int>& widths) {
+  for (std::size_t c = 0; c < widths.size(); ++c) grid_.setColWidth(static_cast<int>(c), widths[c]);
+  for (int c = 0; c <= dataColumns_; ++c) {
+    grid_.setColAlignment(c, CellAlign::Center);
+    grid_.setHeadingAlignment(c, CellAlign::Center);
+  }
+}
+
+bool TableEditor::extendHeading(int entry, int column, int& flag) {
+  if (flag != 0) return true;
+  auto reply = exchangeOwn(entry, 13);
+  if (!reply) return false;
+  grid_.setText(0, column, grid_.text(0, column) + "(" + TrimLeft(reply->substr(5, 5)) + ")");
+  flag = 1;
+  return true;
+}
+
+bool TableEditor::readRow(int row, int number, bool shown) {
+  grid_.setText(row, 0, shown ? std::to_string(number) : std::string());
+  for (int column = 1; column <= dataColumns_; ++column) {
+    auto value = ReadTableValue(CommandCode(command(readEntry(column))), RowNumberText(number));
+    if (!value) return false;
+    grid_.setText(row, column, shown ? value->text : std::string());
+  }
+  return true;
+}
+
 void TableEditor::loadCommands(const std::string& group, std::size_t capacity) {
   commands_ = CommandGroupLoad(app_, group, capacity);
 }

@@ -112,6 +112,11 @@ class TableEditor {
   // Whether the entry box's text may go into the current cell.
   virtual bool CheckEntryRange() = 0;
 
+  // The window's File > Open, Save As and Print routines.
+  virtual void openFile() = 0;
+  virtual void saveFile() = 0;
+  virtual void printFile(const std::string& fileName) = 0;
+
  protected:
   // Runs an operation inside the trap and sets the mouse pointer back afterwards.
   void run(const std::function<void()>& operation);
@@ -192,6 +197,18 @@ class TableEditor {
     int rule;
   };
   void printTable(const std::string& documentTitle, const std::string& title, const PrintLayout& layout);
+
+  // The column widths in twips (columns 0 to the parking column); the number and data columns
+  // are centred, in their cells and headings.
+  void setColumnLayout(const std::vector<int>& widths);
+  // Adds the text of an entry's reply (characters 6 to 10, leading blanks removed) in
+  // parentheses to a column heading, once: flag is set afterwards. False when the exchange
+  // failed.
+  bool extendHeading(int entry, int column, int& flag);
+
+  // Reads the data columns of a row (its number in column 0, decimal) from the amplifier;
+  // a row that is not shown is read but left empty. False when an exchange failed.
+  bool readRow(int row, int number, bool shown = true);
 
   // Loads the command list of the group; throws what CommandGroupLoad throws.
   void loadCommands(const std::string& group, std::size_t capacity);

@@ -1,10 +1,13 @@
 #include "position_tables/table_form.h"
 
+#include <QFile>
+#include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 #include "core/app.h"
 #include "parameters/param_grid_view.h"
@@ -16,7 +19,8 @@ QRect DownByTwips(QRect r, int twips) { return r.translated(0, TwipsToPixels(twi
 
 QRect ButtonRect(int index, int top) { return QRect(8 + index * 100, top, 96, 28); }
 
-TableForm::TableForm(App& app, std::string formName) : ChildForm(app, std::move(formName)) {}
+TableForm::TableForm(App& app, std::string formName, std::string fileExtension)
+    : ChildForm(app, std::move(formName)), extension_(std::move(fileExtension)) {}
 
 TableForm::~TableForm() {
   // The view reads the editor's grid until it goes; it must go first.
@@ -24,11 +28,54 @@ TableForm::~TableForm() {
   delete grid_;
 }
 
-void TableForm::setEditor(std::unique_ptr<TableEditor> editor, QWidget* gridParent) {
+QFrame* TableForm::setEditor(std::unique_ptr<TableEditor> editor, const std::string& gridBoxName) {
   editor_ = std::move(editor);
-  grid_ = control(new ParamGridView(editor_->grid(), gridParent), "Grid1");
+  auto* box = control(new QFrame(this), gridBoxName);
+  box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  grid_ = control(new ParamGridView(editor_->grid(), box), "Grid1");
   grid_->onClick = [this] { handle([&] { editor_->clickCell(); }); };
   text1_ = control(new QLineEdit(this), "Text1");
+  return box;
+}
+
+QPushButton* TableForm::makeButton(const std::string& name) {
+  auto* button = control(new QPushButton(this), name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+void TableForm::connectTableButtons(QPushButton* const* buttons, QPushButton* enter) {
+  TableEditor* e = editor_.get();
+  connect(buttons[0], &QPushButton::clicked, this, [this, e] { handle([&] { e->WriteCurrentValue(); }); });
+  connect(buttons[1], &QPushButton::clicked, this, [this, e] { handle([&] { e->VerifyBlocks(); }); });
+  connect(buttons[2], &QPushButton::clicked, this, [this, e] { handle([&] { e->ReadAllBlocks(); }); });
+  connect(buttons[3], &QPushButton::clicked, this, [this, e] { handle([&] { e->WriteAllBlocks(); }); });
+  connect(enter, &QPushButton::clicked, this, [this, e] { handle([&] { e->confirmEntry(); }); });
+}
+
+QLineEdit* TableForm::makeFileBox(const std::string& name) {
+  fileBox_ = control(new QLineEdit(this), name);
+  fileBox_->setReadOnly(true);
+  return fileBox_;
+}
+
+void TableForm::finishLoad(const std::string& caption) {
+  setCaption(caption);
+  fileBox_->setText(QFile::decodeName(app().core.CurrentFileName.c_str()));
+  grid_->applySizes();
+  showGridState();
+}
+
+void TableForm::openFileRoutine() {
+  handle([&] { editor_->openFile(); });
+}
+
+void TableForm::saveFileRoutine() {
+  handle([&] { editor_->saveFile(); });
+}
+
+void TableForm::printRoutine() {
+  handle([&] { editor_->printFile(ToCp932(fileBox_->text())); });
 }
 
 void TableForm::previewKeys() {

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <memory>
 
+class QFrame;
+class QPushButton;
+
 #include "core/child_window.h"
 #include "position_tables/table_editor.h"
 
@@ -17,7 +20,7 @@ class TableForm : public ChildForm, public FileWindow, public TableView {
   Q_OBJECT
 
  public:
-  TableForm(App& app, std::string formName);
+  TableForm(App& app, std::string formName, std::string fileExtension);
   ~TableForm() override;
 
   TableEditor& tableEditor() { return *editor_; }
@@ -26,10 +29,26 @@ class TableForm : public ChildForm, public FileWindow, public TableView {
   // The controls stand at fixed positions: the window is as large as it was made.
   QSize sizeHint() const override { return size(); }
 
+  // FileWindow: the editor's file routines; the printout takes the file name from the box.
+  std::string fileExtension() const override { return extension_; }
+  void openFileRoutine() override;
+  void saveFileRoutine() override;
+  void printRoutine() override;
+  QLineEdit* fileNameBox() override { return fileBox_; }
+
  protected:
-  // Takes the editor and makes Grid1 (inside gridParent) and Text1; called by the window's
-  // constructor before it makes its other controls.
-  void setEditor(std::unique_ptr<TableEditor> editor, QWidget* gridParent);
+  // Takes the editor and makes Grid1 inside the sunken picture box of the given name, and
+  // Text1; called by the window's constructor. Returns the picture box.
+  QFrame* setEditor(std::unique_ptr<TableEditor> editor, const std::string& gridBoxName);
+  // A button that Enter in the entry box does not press.
+  QPushButton* makeButton(const std::string& name);
+  // Connects the buttons that every table window has: write, verify, read all and write all,
+  // and the Enter button.
+  void connectTableButtons(QPushButton* const* buttons, QPushButton* enter);
+  // Makes the read-only box that shows the window's file.
+  QLineEdit* makeFileBox(const std::string& name);
+  // The end of loading: the caption, the file name and the grid shown.
+  void finishLoad(const std::string& caption);
   // Runs an event's work and then shows the grid's state.
   template <class F>
   void handle(F&& work) {
@@ -57,6 +76,8 @@ class TableForm : public ChildForm, public FileWindow, public TableView {
 
  private:
   std::unique_ptr<TableEditor> editor_;
+  std::string extension_;
+  QLineEdit* fileBox_ = nullptr;
 };
 
 // Pixel rectangles of the designed layout (15 twips to the pixel).
