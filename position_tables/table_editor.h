@@ -147,7 +147,7 @@ class TableEditor {
   // Arrow keys: whether the window sees them without Shift, and its row moves (Up, Down).
   virtual bool arrowsNeedShift() const { return false; }
   virtual void moveRow(int keyCode) = 0;
-  // Enter: the parts each window decides.
+  // Enter: what each window decides for itself.
   virtual bool acceptsEnterOnRow() { return true; }
   virtual bool formatsEntry() const { return true; }
   virtual void entryRefused();
