@@ -12,6 +12,7 @@
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
 #include "parameters/register_parameters.h"
+#include "position_tables/register_position_tables.h"
 #include "programs/register_step_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   tavrin::RegisterDiagnosisWindows(windows);
   tavrin::RegisterMonitorWindows(windows);
   tavrin::RegisterParameterWindows(windows);
+  tavrin::RegisterPositionTableWindows(windows);
   tavrin::RegisterStepProgramWindows(windows);
 
   tavrin::StartupOutcome started = tavrin::Main(app);

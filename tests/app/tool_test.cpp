@@ -21,6 +21,7 @@
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
 #include "parameters/register_parameters.h"
+#include "position_tables/register_position_tables.h"
 #include "programs/register_step_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
@@ -54,6 +55,7 @@ class ToolTest : public ::testing::Test {
     RegisterDiagnosisWindows(f);
     RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterPositionTableWindows(f);
   RegisterIoSignalWindows(f);
   RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
@@ -146,6 +148,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterPositionTableWindows(f);
   RegisterIoSignalWindows(f);
   RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
@@ -201,6 +204,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
+  RegisterPositionTableWindows(f);
   RegisterIoSignalWindows(f);
   RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);

@@ -158,6 +158,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallStepProgramsModel(amp);
   InstallIoSignalsModel(amp);
   InstallTestOperationModel(amp);
+  InstallPositionTablesModel(amp);
 }
 
 }  // namespace ampsim

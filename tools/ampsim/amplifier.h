@@ -122,6 +122,7 @@ void InstallMonitorModel(Amplifier& amp);
 void InstallStepProgramsModel(Amplifier& amp);
 void InstallIoSignalsModel(Amplifier& amp);
 void InstallTestOperationModel(Amplifier& amp);
+void InstallPositionTablesModel(Amplifier& amp);
 
 bool IsStationKind(int kind);
 
