@@ -6,10 +6,14 @@
 #include "core/main_window.h"
 #include "core/register_core.h"
 #include "core/startup.h"
+#include "io_signals/register_io_signals.h"
+#include "test_operation/register_test_operation.h"
 #include "monitoring/register_alarm.h"
 #include "monitoring/register_diagnosis.h"
 #include "monitoring/register_monitor.h"
 #include "parameters/register_parameters.h"
+#include "position_tables/register_position_tables.h"
+#include "programs/register_step_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_runner.h"
@@ -47,9 +51,13 @@ int main(int argc, char** argv) {
   auto& windows = app.state<tavrin::WindowFactories>();
   tavrin::RegisterCoreWindows(windows);
   tavrin::RegisterAlarmWindows(windows);
+  tavrin::RegisterIoSignalWindows(windows);
+  tavrin::RegisterTestOperationWindows(windows);
   tavrin::RegisterDiagnosisWindows(windows);
   tavrin::RegisterMonitorWindows(windows);
   tavrin::RegisterParameterWindows(windows);
+  tavrin::RegisterPositionTableWindows(windows);
+  tavrin::RegisterStepProgramWindows(windows);
 
   tavrin::StartupOutcome started = tavrin::Main(app);
   if (!started.main) return started.exitCode;

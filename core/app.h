@@ -37,6 +37,9 @@ struct Platform {
   ModalRunner* modal = nullptr;
   // The screen height in pixels that window sizing assumes; 0 means the real screen's.
   int screenHeightOverride = 0;
+  // Window timers that run but never fire by themselves: tests call the tick handlers, so a
+  // slow test machine cannot slip in extra ticks.
+  bool manualTimers = false;
 };
 
 // Configuration and the values the application core shares with every window.

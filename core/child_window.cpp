@@ -76,8 +76,25 @@ void ChildForm::setCaption(const std::string& cp932) {
 
 QMdiSubWindow* ChildForm::frame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
+namespace {
+// A timer whose start, stop and activity behave as usual but which fires only when ticking
+// is left to the event loop.
+class WindowTimer : public QTimer {
+ public:
+  WindowTimer(QObject* parent, bool manual) : QTimer(parent), manual_(manual) {}
+
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    if (!manual_) QTimer::timerEvent(event);
+  }
+
+ private:
+  bool manual_;
+};
+}  // namespace
+
 QTimer* ChildForm::makeTimer(const std::string& name, int intervalMs) {
-  auto* t = new QTimer(this);
+  auto* t = new WindowTimer(this, app_.platform.manualTimers);
   t->setObjectName(QString::fromStdString(name));
   t->setInterval(intervalMs);
   timers_.push_back(t);

@@ -8,29 +8,13 @@
 #include "core/reply_check.h"
 #include "core/child_window.h"
 #include "graphs/graph_data.h"
+#include "io_signals/signal_maps.h"
 #include "platform/data_files.h"
 #include "platform/failure.h"
 
 namespace tavrin {
 
 namespace {
-struct SignalMapEntry {
-  std::string name;    // 4 characters as stored
-  std::string number;  // the 2-character number field as stored
-};
-
-// The named records of the map file that record ModelKind of the index file names.
-std::vector<SignalMapEntry> ReadSignalMap(App& app, const std::string& indexFile) {
-  RecordFile index(app.filePath(indexFile), 14);
-  RecordFile map(app.filePath(TrimRight(index.read(app.core.ModelKind).substr(0, 12))), 8);
-  std::vector<SignalMapEntry> entries;
-  for (int n = 1; n <= map.recordCount(); ++n) {
-    const std::string r = map.read(n);
-    if (r.compare(0, 4, "    ") != 0) entries.push_back({r.substr(0, 4), r.substr(4, 2)});
-  }
-  return entries;
-}
-
 void Keep(std::array<std::string, GraphData::kSignalSlots>& numbers, int& count, const std::string& number) {
   if (count >= GraphData::kSignalSlots) throw RuntimeFailure(kSubscriptOutOfRange, "more than 51 signals");
   numbers[count++] = number;
@@ -87,9 +71,13 @@ void ReadMapSignals(App& app, std::vector<std::string>& names) {
     auto& numbers = io == 0 ? g.DISignalNumbers : g.DOSignalNumbers;
     int& kept = io == 0 ? g.DISignalCount : g.DOSignalCount;
     kept = 0;
-    for (const SignalMapEntry& e : ReadSignalMap(app, io == 0 ? "difmap.idx" : "dofmap.idx")) {
-      Keep(numbers, kept, e.number);
-      names.push_back(e.name);
+    const std::string map =
+        MapFilePath(app.core.SystemFilePath, io == 0 ? kInputSignalMapIndex : kOutputSignalMapIndex, app.core.ModelKind);
+    for (const SignalMapRecord& record : ReadSignalMap(map)) {
+      if (record.name.empty()) continue;
+      // The number field as stored.
+      Keep(numbers, kept, record.bitField);
+      names.push_back(record.rawName);
     }
   }
 }

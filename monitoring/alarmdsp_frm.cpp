@@ -31,19 +31,6 @@ namespace {
 constexpr int kRecordLength = 55;
 constexpr int kNameWidth = 35, kValueWidth = 9, kUnitWidth = 6, kNoWidth = 3;
 
-// A text cut or blank-padded to a byte width; a double-byte character that would be split
-// at the edge is left out rather than cut in half.
-std::string FixedField(const std::string& text, int width) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t len = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-    if (out.size() + len > static_cast<std::size_t>(width)) break;
-    out += text.substr(i, len);
-    i += len;
-  }
-  out.resize(width, ' ');
-  return out;
-}
 }  // namespace
 
 alarmdsp_frm::alarmdsp_frm(App& app) : ChildForm(app, "alarmdsp_frm") {
@@ -181,8 +168,8 @@ void alarmdsp_frm::SaveAlarmMonitorFile() {
     }
     std::string bytes;
     for (int r = 0; r < kRows; ++r)
-      bytes += FixedField(std::to_string(r + 1), kNoWidth) + FixedField(names_[r], kNameWidth) +
-               FixedField(values_[r], kValueWidth) + FixedField(units_[r], kUnitWidth) + "\r\n";
+      bytes += FitCp932Field(std::to_string(r + 1), kNoWidth) + FitCp932Field(names_[r], kNameWidth) +
+               FitCp932Field(values_[r], kValueWidth) + FitCp932Field(units_[r], kUnitWidth) + "\r\n";
     AtomicSave(app().core.CurrentFileName, bytes);
   });
 }
@@ -220,10 +207,10 @@ void alarmdsp_frm::PrintAlarmMonitor() {
       out.printLine(6750, headings[2]);
       out.printLine(0, std::string(79, '-'));
       for (int r = 0; r < kRows; ++r) {
-        out.printAt(250, FixedField(std::to_string(r + 1), kNoWidth));
-        out.printAt(700, FixedField(names_[r], kNameWidth));
-        out.printAt(5250, FixedField(values_[r], kValueWidth));
-        out.printLine(6750, FixedField(units_[r], kUnitWidth));
+        out.printAt(250, FitCp932Field(std::to_string(r + 1), kNoWidth));
+        out.printAt(700, FitCp932Field(names_[r], kNameWidth));
+        out.printAt(5250, FitCp932Field(values_[r], kValueWidth));
+        out.printLine(6750, FitCp932Field(units_[r], kUnitWidth));
       }
     }
     if (!job->finish()) throw RuntimeFailure(kDeviceUnavailable, "the printout could not be finished");

@@ -6,26 +6,29 @@
 
 namespace tavrin {
 
-ParamGrid::ParamGrid(int rows)
-    : widths_(kColumns, 960),
-      align_(kColumns, CellAlign::Default),
-      headingAlign_(kColumns, CellAlign::Default) {
+ParamGrid::ParamGrid(int rows, int columns, int minimumRows)
+    : widths_(columns, 960),
+      align_(columns, CellAlign::Default),
+      headingAlign_(columns, CellAlign::Default),
+      columns_(columns),
+      minimumRows_(std::max(minimumRows, 1)) {
   setRows(rows);
 }
 
 void ParamGrid::setRows(int n) {
-  n = std::max(n, 2);
-  cells_.resize(n, std::vector<std::string>(kColumns));
+  n = std::max(n, minimumRows_);
+  cells_.resize(n, std::vector<std::string>(columns_));
   heights_.resize(n, kDefaultRowHeight);
-  row_ = std::min(row_, n - 1);
-  rowSel_ = std::min(rowSel_, n - 1);
-  topRow_ = std::min(topRow_, n - 1);
+  // With the heading row alone there is no row to stand on: row 1 then names no cell.
+  row_ = std::max(1, std::min(row_, n - 1));
+  rowSel_ = std::max(1, std::min(rowSel_, n - 1));
+  topRow_ = std::max(1, std::min(topRow_, n - 1));
   if (observer.rowsChanged) observer.rowsChanged();
   cursorChanged();
 }
 
 void ParamGrid::check(int r, int c) const {
-  if (r < 0 || r >= rows() || c < 0 || c >= kColumns)
+  if (r < 0 || r >= rows() || c < 0 || c >= columns_)
     throw RuntimeFailure(kSubscriptOutOfRange, "grid cell outside the grid");
 }
 
@@ -37,7 +40,7 @@ void ParamGrid::setRow(int r) {
 }
 
 void ParamGrid::setCol(int c) {
-  if (c < 0 || c >= kColumns) throw RuntimeFailure(kSubscriptOutOfRange, "grid column outside the grid");
+  if (c < 0 || c >= columns_) throw RuntimeFailure(kSubscriptOutOfRange, "grid column outside the grid");
   col_ = colSel_ = c;
   rowSel_ = row_;
   cursorChanged();
@@ -50,7 +53,7 @@ void ParamGrid::setColSel(int c) {
 }
 
 void ParamGrid::setTopRow(int r) {
-  topRow_ = std::clamp(r, 1, rows() - 1);
+  topRow_ = std::max(1, std::min(r, rows() - 1));
   cursorChanged();
 }
 

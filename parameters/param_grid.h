@@ -4,6 +4,8 @@
 // (rowSel, colSel), a top visible row, cell texts in code page 932, column widths and
 // alignments, and row heights. Setting the current row or column collapses the selection
 // onto the current cell, as a flexible grid does. A view attaches through the observer.
+// The parameter editor uses six columns and keeps at least one row below the headings; the
+// table windows choose their own column count and may shrink to the heading row alone.
 
 #include <functional>
 #include <string>
@@ -18,11 +20,12 @@ class ParamGrid {
   static constexpr int kColumns = 6;
   static constexpr int kDefaultRowHeight = 240;  // twips
 
-  explicit ParamGrid(int rows = 150);
+  explicit ParamGrid(int rows = 150, int columns = kColumns, int minimumRows = 2);
 
   int rows() const { return static_cast<int>(cells_.size()); }
+  int columns() const { return columns_; }
   // Rows beyond the old count start empty; the rows kept keep their texts. At least the
-  // heading row and one parameter row remain.
+  // minimum number of rows given at construction remains.
   void setRows(int n);
 
   int row() const { return row_; }
@@ -35,7 +38,7 @@ class ParamGrid {
   void setColSel(int c);
 
   int topRow() const { return topRow_; }
-  // Kept within the parameter rows (1 .. rows - 1).
+  // Kept within the rows below the headings (1 .. rows - 1; 1 when there are none).
   void setTopRow(int r);
 
   const std::string& text(int r, int c) const;
@@ -71,6 +74,8 @@ class ParamGrid {
   std::vector<int> widths_;
   std::vector<CellAlign> align_;
   std::vector<CellAlign> headingAlign_;
+  int columns_;
+  int minimumRows_;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1, topRow_ = 1;
 };
 

@@ -26,7 +26,7 @@ ParamGridModel::ParamGridModel(ParamGrid& grid, QObject* parent) : QAbstractTabl
 
 int ParamGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.rows() - 1; }
 
-int ParamGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ParamGrid::kColumns; }
+int ParamGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.columns(); }
 
 QVariant ParamGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
@@ -100,7 +100,7 @@ ParamGridView::ParamGridView(ParamGrid& grid, QWidget* parent)
 }
 
 void ParamGridView::applySizes() {
-  for (int c = 0; c < ParamGrid::kColumns; ++c) setColumnWidth(c, std::max(1, TwipsToPixels(grid_.colWidth(c))));
+  for (int c = 0; c < grid_.columns(); ++c) setColumnWidth(c, std::max(1, TwipsToPixels(grid_.colWidth(c))));
   horizontalHeader()->setFixedHeight(std::max(1, TwipsToPixels(grid_.rowHeight(0))));
   for (int r = 1; r < grid_.rows(); ++r) setRowHeight(r - 1, std::max(1, TwipsToPixels(grid_.rowHeight(r))));
 }

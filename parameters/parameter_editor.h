@@ -133,6 +133,9 @@ class ParameterEditor {
   const std::string& command(int index) const;
   void readAll();
   bool isSpecialRow(int number) const;
+  // Runs an operation that may show the busy pointer; the pointer is restored however the
+  // operation ends, a run-time failure included.
+  void runRestoringPointer(void (ParameterEditor::*operation)());
   void writeAllParameters();
   void writeAllParametersChecked();
   void verifyParameters();

@@ -25,20 +25,6 @@ constexpr FileField kFileFields[5] = {{0, 3}, {3, 29}, {32, 8}, {40, 15}, {55, 1
 // Printout positions (twips) of the same five columns.
 constexpr int kPrintPositions[5] = {250, 670, 4750, 6250, 8250};
 
-// The text left-aligned in width bytes: padded with blanks, or cut so that no double-byte
-// character is split.
-std::string FitField(const std::string& text, int width) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-    if (out.size() + n > static_cast<std::size_t>(width)) break;
-    out.append(text, i, n);
-    i += n;
-  }
-  out.resize(width, ' ');
-  return out;
-}
-
 }  // namespace
 
 void ParameterEditor::LoadParameterFile() {
@@ -68,7 +54,7 @@ void ParameterEditor::SaveParameterFile() {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(grid_.rows()) * kFileRecordLength);
     for (int r = 1; r < grid_.rows(); ++r) {
-      for (int c = 0; c < 5; ++c) bytes += FitField(grid_.text(r, c), kFileFields[c].width);
+      for (int c = 0; c < 5; ++c) bytes += FitCp932Field(grid_.text(r, c), kFileFields[c].width);
       bytes += "\r\n";
     }
     AtomicSave(app_.core.CurrentFileName, bytes);
@@ -91,7 +77,7 @@ void ParameterEditor::PrintParameters(const std::string& documentTitle, const st
       for (int r = 1; r < grid_.rows(); ++r) {
         for (int c = 0; c < 5; ++c) {
           const std::string text = c == 1 ? Trim(grid_.text(r, c)) : grid_.text(r, c);
-          out.printAt(kPrintPositions[c], FitField(text, widths[c]));
+          out.printAt(kPrintPositions[c], FitCp932Field(text, widths[c]));
         }
         out.newLine();
         if (r % 10 == 0) out.printLine(0, std::string(100, '-'));

@@ -53,6 +53,16 @@ WriteOutcome ParameterEditor::WriteParameter(const std::string& mode) {
   return reply ? WriteOutcome::Done : WriteOutcome::Failed;
 }
 
+void ParameterEditor::runRestoringPointer(void (ParameterEditor::*operation)()) {
+  try {
+    (this->*operation)();
+  } catch (...) {
+    busy_.restore();
+    throw;
+  }
+  busy_.restore();
+}
+
 bool ParameterEditor::refuseEmptyGrid(const char* code) {
   grid_.setRow(1);
   grid_.setCol(0);
@@ -94,10 +104,7 @@ void ParameterEditor::WriteSelectedParameter() {
   grid_.setCol(5);
 }
 
-void ParameterEditor::WriteAllParameters() {
-  writeAllParameters();
-  busy_.restore();
-}
+void ParameterEditor::WriteAllParameters() { runRestoringPointer(&ParameterEditor::writeAllParameters); }
 
 void ParameterEditor::writeAllParameters() {
   if (refuseEmptyGrid("0009")) return;
@@ -119,14 +126,19 @@ void ParameterEditor::writeAllParameters() {
   busy_.show();
   if (!Exchange(app_, CommandCode(command(4)), DataNumber(command(4)) + ExecuteCode, 5)) return;
   if (!GetBlockRange(grid_.rows() - 1)) return;
-  // Parameter 0 goes first in single mode; an empty cell (a hidden row) has nothing to send.
-  grid_.setRow(1);
-  if (!grid_.text(1, 2).empty() && WriteParameter("0") == WriteOutcome::Failed) {
-    grid_.setCol(5);
-    return;
-  }
   const ParameterShared& s = shared();
   std::string refused;
+  // Parameter 0 goes first in single mode; an empty cell (a hidden row) has nothing to send.
+  grid_.setRow(1);
+  if (!grid_.text(1, 2).empty()) {
+    const WriteOutcome first = WriteParameter("0");
+    if (first == WriteOutcome::Failed) {
+      grid_.setCol(5);
+      return;
+    }
+    // The loop below refuses it again, unless the row is hidden there.
+    if (first == WriteOutcome::Refused && s.hidden(0)) refused += ParameterListEntry(0, false);
+  }
   for (int r = 1; r < grid_.rows(); ++r) {
     if (s.hidden(r - 1)) continue;
     grid_.setRow(r);
@@ -186,10 +198,7 @@ int ParameterEditor::CheckBlockParameter(const std::string& number) {
   return 0;
 }
 
-void ParameterEditor::WriteAllParametersChecked() {
-  writeAllParametersChecked();
-  busy_.restore();
-}
+void ParameterEditor::WriteAllParametersChecked() { runRestoringPointer(&ParameterEditor::writeAllParametersChecked); }
 
 void ParameterEditor::writeAllParametersChecked() {
   if (refuseEmptyGrid("0009")) return;
@@ -252,10 +261,7 @@ void ParameterEditor::writeAllParametersChecked() {
   HomeParameterGrid();
 }
 
-void ParameterEditor::VerifyParameters() {
-  verifyParameters();
-  busy_.restore();
-}
+void ParameterEditor::VerifyParameters() { runRestoringPointer(&ParameterEditor::verifyParameters); }
 
 void ParameterEditor::verifyParameters() {
   if (refuseEmptyGrid("0011")) return;

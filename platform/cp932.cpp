@@ -10,6 +10,19 @@ namespace tavrin {
 
 bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+std::string FitCp932Field(std::string_view text, int width) {
+  std::string out;
+  const std::size_t limit = width > 0 ? static_cast<std::size_t>(width) : 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    if (out.size() + n > limit) break;
+    out.append(text, i, n);
+    i += n;
+  }
+  out.resize(limit, ' ');
+  return out;
+}
+
 namespace {
 
 // iconv descriptors are not thread-safe; every conversion takes its own.

@@ -14,5 +14,8 @@ QString FromCp932(std::string_view bytes);
 std::string ToCp932(const QString& text);
 // True when byte b starts a double-byte character.
 bool IsCp932LeadByte(unsigned char b);
+// The text left-aligned in a field of width bytes: padded with blanks, or cut so that no
+// double-byte character is split (one that would not fit is left out whole).
+std::string FitCp932Field(std::string_view text, int width);
 
 }  // namespace tavrin

@@ -46,7 +46,7 @@ TEST(GraphWindow, LoadsCaptionsQuantitiesAndSendsNothing) {
 TEST(GraphWindow, ALongerCommandGroupFailsTheLoadAndClosesTheWindow) {
   GraphRig rig(1);
   // A fourteenth record of the group.
-  rig.patchCommandTable("0701 70", "0614 70");
+  rig.patchCommandTable("0701 E4", "0614 E4");
   rig.open();
   GraphRig::settle();
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});

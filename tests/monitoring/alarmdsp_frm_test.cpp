@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <cstdio>
-#include <regex>
 
 #include "platform/data_files.h"
 #include "tests/monitoring/alarm_rig.h"
 #include "tests/support/cases.h"
+#include "tests/support/pdf_words.h"
 #include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
@@ -233,21 +233,8 @@ TEST_F(AlarmTimeDataTest, SaveRefusesAnEmptyFirstRowAndKeepsAnExistingFile) {
   EXPECT_EQ(rig.messages().back(), "0039");
 }
 
-// The words of a PDF page with their left edges and heights, in points.
-struct Word {
-  std::string text;
-  double xMin, yMin, yMax;
-};
-std::vector<Word> PdfWords(const std::string& pdf, const std::string& html) {
-  std::string command = "pdftotext -bbox '" + pdf + "' '" + html + "'";
-  if (std::system(command.c_str()) != 0) return {};
-  std::string text = test::ReadFile(html);
-  std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
-  std::vector<Word> words;
-  for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
-    words.push_back({(*it)[4], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
-  return words;
-}
+using test::PdfWords;
+using test::Word;
 
 TEST_F(AlarmTimeDataTest, PrintPlacesTheColumnsAtTheirPositions) {
   rig.alarms().recordedValues = {Recorded('2', '0', "000004D2"), Recorded('0', '0', "00000005")};
@@ -259,7 +246,7 @@ TEST_F(AlarmTimeDataTest, PrintPlacesTheColumnsAtTheirPositions) {
   EXPECT_TRUE(rig.messages().empty());
   EXPECT_EQ(rig.busy.depth, 0);
   ASSERT_EQ(rig.printer.files.size(), 1u);
-  std::vector<Word> words = PdfWords(rig.printer.files[0], rig.file("print.html"));
+  std::vector<Word> words = PdfWords(rig.printer.files[0]);
   ASSERT_FALSE(words.empty());
   auto first = [&](const std::string& text) {
     for (const Word& w : words)

@@ -58,6 +58,7 @@ TEST(StatusMonitor, OpensWithNamesAndUnitsThenShowsChangingValues) {
 
 TEST(StatusMonitor, TheTimerDrivesThePoll) {
   MonitorRig rig(9);
+  rig.app->platform.manualTimers = false;  // this test lets the real timer tick
   auto* w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_NE(w, nullptr);
   std::size_t before = rig.logSize();

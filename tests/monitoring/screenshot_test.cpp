@@ -14,23 +14,17 @@
 #include "monitoring/monidsp_frm.h"
 #include "monitoring/setting_frm.h"
 #include "tests/monitoring/monitor_rig.h"
+#include "tests/support/screenshot.h"
 #include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
 namespace {
 
-void Save(QWidget* window, const std::string& path) {
-  QApplication::processEvents();
-  QPixmap shot = window->grab();
-  ASSERT_FALSE(shot.isNull()) << path;
-  EXPECT_GT(shot.width(), 200) << path;
-  EXPECT_TRUE(shot.save(QString::fromStdString(path))) << path;
-}
+using test::SaveScreenshot;
 
 TEST(MonitorScreenshots, TheThreeWindowsRenderAfterAPoll) {
   test::TempDir temp;
-  const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
-  const std::string out = dir ? std::string(dir) + "/" : temp.path();
+  const std::string out = test::ScreenshotDir(temp.path());
   {
     test::MonitorRig rig(3);
     rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E08", "0010");
@@ -38,7 +32,7 @@ TEST(MonitorScreenshots, TheThreeWindowsRenderAfterAPoll) {
     ASSERT_NE(w, nullptr);
     w->Timer1->stop();
     for (int i = 0; i < 3; ++i) w->Timer1_Timer();
-    Save(w->frame(), out + "monidsp_frm.png");
+    SaveScreenshot(w->frame(), out + "monidsp_frm.png");
   }
   {
     test::MonitorRig rig(10);
@@ -57,7 +51,7 @@ TEST(MonitorScreenshots, TheThreeWindowsRenderAfterAPoll) {
     rig.find<QPushButton>(w, "Command3D1(0)")->click();
     w->Timer1->stop();
     w->Timer1_Timer();
-    Save(w->frame(), out + "highmoni_frm.png");
+    SaveScreenshot(w->frame(), out + "highmoni_frm.png");
   }
   {
     test::MonitorRig rig(5);
@@ -66,7 +60,7 @@ TEST(MonitorScreenshots, TheThreeWindowsRenderAfterAPoll) {
     ASSERT_NE(w, nullptr);
     w->Timer1->stop();
     w->Timer1_Timer();
-    Save(w->frame(), out + "setting_frm.png");
+    SaveScreenshot(w->frame(), out + "setting_frm.png");
   }
 }
 

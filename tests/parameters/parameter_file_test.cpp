@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cstdio>
-#include <regex>
 
 #include "parameters/paramet_frm.h"
 #include "parameters/register_parameters.h"
 #include "platform/data_files.h"
 #include "tests/parameters/parameter_test_support.h"
 #include "tests/support/cases.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/window_rig.h"
 
 namespace tavrin {
@@ -141,29 +141,11 @@ TEST(ParameterFile, RefusedOrFailedSavesKeepTheOldFile) {
   EXPECT_EQ(rig.boxes.shown[0].detail, "75");
 }
 
-struct Word {
-  double xMin, yMin, yMax;
-  std::string text;
-};
-
-// The words of a PDF with their boxes, in points, by pdftotext.
-std::vector<Word> PdfWords(const std::string& pdf) {
-  std::vector<Word> words;
-  std::string cmd = "pdftotext -bbox '" + pdf + "' - 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return words;
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  pclose(p);
-  std::regex re(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
-  return words;
-}
+using test::PdfWords;
+using test::Word;
 
 TEST(ParameterPrintout, FieldsStandAtTheirTwipPositions) {
-  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
   FileRig rig(10);  // 30 parameters
   rig.form->editor().ReadAllParameters();
   rig.grid().setRows(26);  // 25 parameter rows

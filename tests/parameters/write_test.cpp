@@ -97,6 +97,18 @@ TEST(WriteAllParameters, EmptyCellsAreListedNotWrittenAsZero) {
   EXPECT_EQ(rig.store().commits, 1);
 }
 
+TEST(WriteAllParameters, AHiddenFirstRowThatCannotBeSentIsListed) {
+  EditorRig rig(1);
+  rig.store().setText(19, "000A");  // hides parameters 0 to 18
+  rig.editor.LoadInitialValues();   // every row holds a value
+  rig.grid().setText(20, 2, "000A");
+  rig.grid().setText(1, 2, "zz");
+  rig.editor.WriteAllParameters();
+  ASSERT_EQ(rig.messages(), (std::vector<std::string>{"0029", "0021"}));
+  EXPECT_EQ(rig.boxes.shown[0].detail, "Pr0 ");
+  for (const auto& w : Writes(rig)) EXPECT_NE(w.substr(5, 2), "00") << w;
+}
+
 TEST(WriteAllParameters, AGridTooShortForTheBlockSettingAsksFirst) {
   EditorRig rig(1);
   test::WriteFile(rig.file("ten.prm"), std::string(10 * 70, ' '));
@@ -358,6 +370,55 @@ TEST(CheckBlockParameter, AFailedReadClosesTheWindow) {
   EXPECT_EQ(rig.editor.CheckBlockParameter("13"), 0);
   EXPECT_TRUE(rig.view.closed);
 }
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A run-time failure part way through a button's operation is reported, and the busy pointer
+// it showed does not stay on.
+struct BrokenCase {
+  int kind;
+  int button;
+  std::string removedFile;
+  std::function<void(EditorRig&)> setUp;
+  std::string detail;
+};
+
+class BrokenOperationTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenOperationTest, ReportsTheFailureAndRestoresThePointer) {
+  const BrokenCase& c = GetParam();
+  EditorRig rig(c.kind);
+  rig.readAll();
+  if (!c.removedFile.empty()) std::remove(rig.file(c.removedFile).c_str());
+  if (c.setUp) c.setUp(rig);
+  rig.editor.pressButton(c.button);
+  ASSERT_FALSE(rig.messages().empty());
+  EXPECT_EQ(rig.messages().back(), "0039");
+  EXPECT_EQ(rig.boxes.shown.back().detail, c.detail);
+  EXPECT_EQ(rig.busy.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenOperationTest,
+    ::testing::Values(
+        // the checked write-all reads the kind's status bit from bitpos.dat
+        BrokenCase{5, 3, "bitpos.dat", nullptr, "53"},
+        // a parameter in error whose number is no hex number
+        BrokenCase{1, 3, "",
+                   [](EditorRig& r) {
+                     r.amp->on("2106", [](ampsim::Amplifier&, const ampsim::Request&) {
+                       return ampsim::Reply::Data("0001");
+                     });
+                     r.amp->on("2108", [](ampsim::Amplifier&, const ampsim::Request&) {
+                       return ampsim::Reply::Data("00G1");
+                     });
+                   },
+                   "13"}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace tavrin

@@ -83,6 +83,7 @@ Rig::Rig(int kind, int station) : printer(dir.path() + "printout") {
   p.busy = &busy;
   p.registry = &registry;
   p.modal = &modal;
+  p.manualTimers = true;
   app = std::make_unique<App>(p);
   app->core.SystemFilePath = dir.path();
   app->core.SystemFontName = "DejaVu Sans";

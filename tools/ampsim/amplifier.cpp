@@ -61,7 +61,8 @@ void Amplifier::clearAlarm() { alarmCode_.clear(); }
 
 void Amplifier::resolve(Request& r) const {
   int dataNumber = -1;
-  if (r.data.size() >= 2)
+  // A data number may go out without its leading zero ("A" for "0A").
+  if (!r.data.empty())
     if (auto v = tavrin::ParseHex(r.data.substr(0, 2))) dataNumber = static_cast<int>(*v);
   const Entry* best = nullptr;
   for (const auto& e : entries_) {
@@ -154,6 +155,10 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallAlarmModel(amp);
   InstallDiagnosisModel(amp);
   InstallMonitorModel(amp);
+  InstallStepProgramsModel(amp);
+  InstallIoSignalsModel(amp);
+  InstallTestOperationModel(amp);
+  InstallPositionTablesModel(amp);
   InstallGraphsModel(amp);
 }
 

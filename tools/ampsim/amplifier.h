@@ -119,6 +119,10 @@ void InstallParameterModel(Amplifier& amp);
 void InstallAlarmModel(Amplifier& amp);
 void InstallDiagnosisModel(Amplifier& amp);
 void InstallMonitorModel(Amplifier& amp);
+void InstallStepProgramsModel(Amplifier& amp);
+void InstallIoSignalsModel(Amplifier& amp);
+void InstallTestOperationModel(Amplifier& amp);
+void InstallPositionTablesModel(Amplifier& amp);
 void InstallGraphsModel(Amplifier& amp);
 
 bool IsStationKind(int kind);

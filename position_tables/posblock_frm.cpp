@@ -1,0 +1,76 @@
+#include "position_tables/posblock_frm.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/app.h"
+#include "core/window_services.h"
+#include "parameters/param_grid_view.h"
+
+namespace tavrin {
+
+namespace {
+
+// The design layout in pixels (15 twips each), for a 640 by 480 window. The grid is 11 row
+// heights tall: the headings and 10 blocks.
+constexpr QRect kPanel1[3] = {{8, 4, 400, 18}, {8, 26, 80, 20}, {8, 246, 80, 24}};
+constexpr QRect kPanel2{90, 26, 542, 20};
+constexpr QRect kPanel3{8, 52, 440, 180};
+constexpr QRect kText1{90, 246, 120, 24};
+constexpr QRect kCommand3D3{216, 246, 70, 24};
+constexpr int kButtonTop1 = 290, kButtonTop2 = 326;
+
+}  // namespace
+
+posblock_frm::posblock_frm(App& app) : TableForm(app, "posblock_frm", "pos") {
+  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+  makeFileBox("Panel3D2");
+  panel3_ = setEditor(std::make_unique<PositionBlockEditor>(app, *this), "Panel3D3");
+  command3d3_ = makeButton("Command3D3");
+  for (int i = 0; i < 4; ++i) {
+    command3d1_[i] = makeButton("Command3D1(" + std::to_string(i) + ")");
+    command3d2_[i] = makeButton("Command3D2(" + std::to_string(i) + ")");
+  }
+  connectTableButtons(command3d1_, command3d3_);
+  PositionBlockEditor& e = editor();
+  connect(command3d2_[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.InsertBlockRow(); }); });
+  connect(command3d2_[1], &QPushButton::clicked, this, [this, &e] { handle([&] { e.DeleteBlockRow(); }); });
+  connect(command3d2_[2], &QPushButton::clicked, this, [this] {
+    if (this->app().windows) this->app().windows->showWindow("spdblock_frm");
+  });
+  connect(command3d2_[3], &QPushButton::clicked, this, [this] { closeForm(); });
+  layOut(false);
+  previewKeys();
+}
+
+void posblock_frm::layOut(bool tallScreen) {
+  const int small = tallScreen ? 20 : 0, large = tallScreen ? 30 : 0;
+  for (int i = 0; i < 3; ++i) panel1_[i]->setGeometry(DownByTwips(kPanel1[i], small));
+  fileNameBox()->setGeometry(DownByTwips(kPanel2, small));
+  text1_->setGeometry(DownByTwips(kText1, small));
+  panel3_->setGeometry(DownByTwips(kPanel3, large));
+  grid_->setGeometry(panel3_->contentsRect());
+  command3d3_->setGeometry(DownByTwips(kCommand3D3, large));
+  for (int i = 0; i < 4; ++i) {
+    command3d1_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop1), large));
+    command3d2_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop2), large));
+  }
+}
+
+void posblock_frm::Form_Load() {
+  InitChildForm(app(), this);
+  layOut(SizeFormForScreen(app(), this) != 400);
+  PositionBlockEditor& e = editor();
+  e.load();
+  const PositionBlockCaptions& c = e.captions();
+  for (int i = 0; i < 3; ++i) panel1_[i]->setText(Ui(c.labels[i]));
+  for (int i = 0; i < 4; ++i) {
+    command3d1_[i]->setText(Ui(c.buttons1[i]));
+    command3d2_[i]->setText(Ui(c.buttons2[i]));
+  }
+  command3d3_->setText(Ui(c.enter));
+  finishLoad(c.window);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,357 @@
+#include "position_tables/table_editor.h"
+
+#include <algorithm>
+
+#include "core/app.h"
+#include "core/helpers.h"
+#include "core/reply_check.h"
+#include "core/texts.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+
+namespace tavrin {
+
+int DecimalDataNumber(const std::string& entry) {
+  int value = 0;
+  for (char c : DataNumber(entry)) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+DisplayLines::DisplayLines(const App& app) : lines_(app.filePath("dispchr.dat")) {}
+
+std::string DisplayLines::seek(const std::string& key) {
+  lines_.rewind();
+  std::string line;
+  while (!lines_.atEnd()) {
+    line = lines_.next();
+    if (line.compare(0, 4, key) == 0) break;
+  }
+  return TextFromColumn6(line);
+}
+
+std::string DisplayLines::next(std::string* key) {
+  std::string line = lines_.next();
+  if (key) *key = line.substr(0, 4);
+  return TextFromColumn6(line);
+}
+
+TableEditor::TableEditor(App& app, TableView& view, int dataColumns, int designRows)
+    : app_(app),
+      view_(view),
+      grid_(designRows, dataColumns + 2, 1),
+      busy_(app),
+      dataColumns_(dataColumns) {}
+
+int TableEditor::currentColumn() { return std::clamp(currentColumnVariable(), 1, dataColumns_); }
+
+void TableEditor::run(const std::function<void()>& operation) {
+  Trap(app_, operation);
+  busy_.restore();
+}
+
+const std::string& TableEditor::command(int index) const {
+  if (index < 0 || index >= static_cast<int>(commands_.size()))
+    throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
+  return commands_[index];
+}
+
+void TableEditor::setColumnLayout(const std::vector<int>& widths) {
+  for (std::size_t c = 0; c < widths.size(); ++c) grid_.setColWidth(static_cast<int>(c), widths[c]);
+  for (int c = 0; c <= dataColumns_; ++c) {
+    grid_.setColAlignment(c, CellAlign::Center);
+    grid_.setHeadingAlignment(c, CellAlign::Center);
+  }
+}
+
+bool TableEditor::extendHeading(int entry, int column, int& flag) {
+  if (flag != 0) return true;
+  auto reply = exchangeOwn(entry, 13);
+  if (!reply) return false;
+  grid_.setText(0, column, grid_.text(0, column) + "(" + TrimLeft(reply->substr(5, 5)) + ")");
+  flag = 1;
+  return true;
+}
+
+bool TableEditor::readRow(int row, int number, bool shown) {
+  grid_.setText(row, 0, shown ? std::to_string(number) : std::string());
+  for (int column = 1; column <= dataColumns_; ++column) {
+    auto value = ReadTableValue(CommandCode(command(readEntry(column))), RowNumberText(number));
+    if (!value) return false;
+    grid_.setText(row, column, shown ? value->text : std::string());
+  }
+  return true;
+}
+
+void TableEditor::loadCommands(const std::string& group, std::size_t capacity) {
+  commands_ = CommandGroupLoad(app_, group, capacity);
+}
+
+std::optional<std::string> TableEditor::exchange(int entry, const std::string& data, int replyLength) {
+  return Exchange(app_, CommandCode(command(entry)), data, replyLength);
+}
+
+std::optional<std::string> TableEditor::exchangeOwn(int entry, int replyLength, const std::string& suffix) {
+  return exchange(entry, DataNumber(command(entry)) + suffix, replyLength);
+}
+
+bool TableEditor::tableHasData() const { return grid_.rows() > 1 && !grid_.text(1, 1).empty(); }
+
+void TableEditor::selectCell() {
+  const int column = currentColumn();
+  grid_.setCol(column);
+  view_.setEntryText(grid_.cell());
+  grid_.setCol(parkingColumn());
+  grid_.setRow(grid_.row());
+  grid_.setCol(column);
+  view_.focusEntry();
+  view_.selectEntryText();
+}
+
+void TableEditor::clickCell() {
+  run([this] {
+    if (grid_.rows() < 2) return;
+    // A click on the fixed number column edits the first data column; the parking column is
+    // too narrow to be clicked on purpose and counts as the last data column.
+    const int column = std::clamp(grid_.col(), 1, dataColumns_);
+    setCurrentColumn(column);
+    view_.setEntryText(grid_.text(grid_.row(), column));
+    grid_.setCol(parkingColumn());
+    grid_.setRow(grid_.row());
+    grid_.setCol(column);
+    view_.focusEntry();
+    view_.selectEntryText();
+  });
+}
+
+bool TableEditor::keyDown(int keyCode, bool shift) {
+  if (arrowsNeedShift() && !shift) return false;
+  if (keyCode != kKeyLeft && keyCode != kKeyRight && keyCode != kKeyUp && keyCode != kKeyDown) return false;
+  if (grid_.rows() < 2) return false;  // no row to move to
+  if (keyCode == kKeyLeft) {
+    const int column = currentColumn();
+    if (column <= 1) return false;  // the key moves the caret of the entry box
+    setCurrentColumn(column - 1);
+  } else if (keyCode == kKeyRight) {
+    setCurrentColumn(std::min(currentColumn() + 1, dataColumns_));
+  }
+  run([&] {
+    if (keyCode == kKeyUp || keyCode == kKeyDown) moveRow(keyCode);
+    selectCell();
+  });
+  return true;
+}
+
+void TableEditor::confirmEntry() {
+  run([this] { doConfirmEntry(); });
+}
+
+void TableEditor::entryRefused() { view_.focusWindow(); }
+
+void TableEditor::doConfirmEntry() {
+  if (grid_.rows() < 2) return;  // no row to put the entry into
+  if (!acceptsEnterOnRow()) {
+    grid_.setCol(parkingColumn());
+    return;
+  }
+  grid_.setCol(currentColumn());
+  if (!CheckEntryRange()) {
+    ShowMessage(app_, "0014", "", kStyleExclamationOk);
+    entryRefused();
+    grid_.setCol(parkingColumn());
+    view_.selectEntryText();
+    return;
+  }
+  const std::string entry = view_.entryText();
+  grid_.setCell(formatsEntry() ? EntryForCell(entry, grid_.cell()) : entry);
+  view_.setEntryText("");
+  grid_.setCol(parkingColumn());
+}
+
+void TableEditor::HomeGrid() {
+  grid_.setRow(1);
+  setCurrentColumn(1);
+  grid_.setCol(1);
+  view_.setEntryText(grid_.cell());
+  grid_.setCol(parkingColumn());
+  grid_.setTopRow(1);
+  view_.selectEntryText();
+}
+
+std::optional<TableValue> TableEditor::ReadTableValue(const std::string& code, const std::string& number,
+                                                      bool wholeHex) {
+  auto reply = Exchange(app_, code, number, 13);
+  if (!reply) return std::nullopt;
+  return DecodeTableValue(std::string_view(*reply).substr(2, 8), wholeHex, hidesValues());
+}
+
+int TableEditor::WriteTableValue(const std::string& mode) {
+  const int column = currentColumn();
+  grid_.setCol(column);
+  const std::string text = grid_.cell();
+  const std::string number = rowNumber(grid_.row());
+  auto before = ReadTableValue(CommandCode(command(readEntry(column))), number);
+  if (!before) return 1;
+  // A value the amplifier hides is shown as a mark, never written back.
+  if (before->hidden) return 0;
+  auto field = EncodeTableValue(text, before->pair.empty() ? '0' : before->pair[0]);
+  if (!field) {
+    // The text does not fit the value field: sent anyway, the amplifier would store another
+    // value than the one shown.
+    ShowMessage(app_, "0014", "", kStyleExclamationOk);
+    return 1;
+  }
+  return exchange(writeEntry(column), number + mode + *field, 5) ? 0 : 1;
+}
+
+void TableEditor::WriteCurrentValue() {
+  run([this] { doWriteCurrentValue(); });
+}
+
+void TableEditor::doWriteCurrentValue() {
+  const bool noRow = grid_.rows() < 2;
+  if (!noRow) grid_.setCol(1);
+  if (noRow || grid_.cell().empty()) {
+    ShowMessage(app_, "0009", "", kStyleExclamationOk);
+    singleWriteRefused();
+    grid_.setCol(parkingColumn());
+    return;
+  }
+  if (WriteTableValue("0") != 0) return;
+  const int column = currentColumn();
+  auto back = ReadTableValue(CommandCode(command(readEntry(column))), rowNumber(grid_.row()));
+  if (!back) return;
+  grid_.setCol(column);
+  if (TrimRight(grid_.cell()) != back->text) ShowMessage(app_, "0008", "", kStyleExclamationOk);
+  else ShowMessage(app_, (back->attributeBits() & 2) ? "0027" : "0028", "", kStyleExclamationOk);
+  grid_.setCol(parkingColumn());
+  afterSingleWrite();
+}
+
+void TableEditor::VerifyBlocks() {
+  run([this] { doVerify(); });
+}
+
+void TableEditor::doVerify() {
+  if (!tableHasData()) {
+    ShowMessage(app_, "0011", "", kStyleExclamationOk);
+    verifyEmptyRefused();
+    return;
+  }
+  grid_.setRow(1);
+  grid_.setCol(1);
+  busy_.show();
+  std::string list;
+  const int last = std::min(verifyLastRow(), grid_.rows() - 1);
+  for (int row = std::max(verifyFirstRow(), 1); row <= last; ++row) {
+    grid_.setRow(row);
+    std::vector<int> differing;
+    for (int column = 1; column <= dataColumns_; ++column) {
+      auto value = ReadTableValue(CommandCode(command(readEntry(column))), rowNumber(row));
+      if (!value) return;
+      grid_.setCol(column);
+      if (value->attributeBits() & 4) continue;
+      if (TrimRight(grid_.cell()) != value->text) differing.push_back(column);
+    }
+    if (!differing.empty()) list += verifyListItem(row, differing);
+  }
+  busy_.restore();
+  if (list.empty()) ShowMessage(app_, "0026", "", kStyleExclamationOk);
+  else ShowMessage(app_, "0010", list, kStyleExclamationOk);
+  HomeGrid();
+  afterVerify();
+}
+
+void TableEditor::shiftRows(int row, int lastRow, bool insert) {
+  const std::string zero = ZeroTextLike(grid_.text(row, 1));
+  auto copyRow = [this](int to, int from) {
+    for (int c = 1; c <= dataColumns_; ++c) grid_.setText(to, c, grid_.text(from, c));
+  };
+  auto zeroRow = [&](int r) {
+    grid_.setText(r, 1, zero);
+    for (int c = 2; c <= dataColumns_; ++c) grid_.setText(r, c, "0");
+  };
+  if (row >= lastRow) {
+    zeroRow(lastRow);
+  } else if (insert) {
+    for (int r = lastRow; r > row; --r) copyRow(r, r - 1);
+    zeroRow(row);
+  } else {
+    for (int r = row; r < lastRow; ++r) copyRow(r, r + 1);
+    zeroRow(lastRow);
+  }
+}
+
+void TableEditor::writeAllFrame(const WriteAllEntries& e, const std::string& letters) {
+  if (!tableHasData()) {
+    ShowMessage(app_, "0009", "", kStyleExclamationOk);
+    view_.focusWindow();
+    grid_.setCol(parkingColumn());
+    return;
+  }
+  grid_.setRow(1);
+  grid_.setCol(1);
+  busy_.show();
+  auto refuse = [this](const char* code) {
+    ShowMessage(app_, code, "", kStyleExclamationOk);
+    view_.focusWindow();
+    busy_.restore();
+    grid_.setCol(parkingColumn());
+  };
+  auto state = exchangeOwn(e.stateWord, 13);
+  if (!state) return;
+  auto word = ParseHex(state->substr(2, 8));
+  if (!word) throw RuntimeFailure(kTypeMismatch, "state word is no hex number");
+  if (*word & 1) return refuse("0024");
+  for (int entry : e.stateDigits) {
+    auto digits = exchangeOwn(entry, 9);
+    if (!digits) return;
+    if (std::string_view("13579").find((*digits)[5]) != std::string_view::npos) return refuse("0025");
+  }
+  if (!exchangeOwn(e.enable, 5, ExecuteCode)) return;
+
+  beforeWritingAll();
+  for (int row = 1; row < grid_.rows(); ++row) {
+    grid_.setRow(row);
+    for (int column = 1; column <= dataColumns_; ++column) {
+      setCurrentColumn(column);
+      if (WriteTableValue("1") != 0) {
+        busy_.restore();
+        grid_.setCol(parkingColumn());
+        return;
+      }
+    }
+  }
+  afterWritingAll();
+
+  std::string list;
+  for (int i = 0; i < 3; ++i) {
+    auto count = exchangeOwn(e.counts[i], 9);
+    if (!count) return;
+    auto n = ParseHex(count->substr(2, 4));
+    if (!n) throw RuntimeFailure(kTypeMismatch, "entry count is no hex number");
+    const auto first = ParseHex(DataNumber(command(e.lists[i]))).value_or(0);
+    for (std::uint64_t k = 0; k < *n; ++k) {
+      auto item = exchange(e.lists[i], RowNumberText(static_cast<int>(first + k)), 9);
+      if (!item) return;
+      list += std::string(1, e.prefix) + std::to_string(SignedFromHex(item->substr(2, 4))) + letters[i] + " ";
+    }
+  }
+  busy_.restore();
+  if (!list.empty()) {
+    const int button = ShowMessage(app_, "0029", list, kStyleExclamationOkCancel);
+    view_.focusWindow();
+    if (button == kButtonCancel) {
+      grid_.setCol(parkingColumn());
+      return;
+    }
+  }
+  if (!exchangeOwn(e.store, 5, ExecuteCode)) return;
+  ShowMessage(app_, "0028", "", kStyleExclamationOk);
+  HomeGrid();
+  view_.focusWindow();
+}
+
+}  // namespace tavrin

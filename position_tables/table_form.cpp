@@ -1,0 +1,143 @@
+#include "position_tables/table_form.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "core/app.h"
+#include "parameters/param_grid_view.h"
+#include "platform/cp932.h"
+
+namespace tavrin {
+
+QRect DownByTwips(QRect r, int twips) { return r.translated(0, TwipsToPixels(twips)); }
+
+QRect ButtonRect(int index, int top) { return QRect(8 + index * 100, top, 96, 28); }
+
+TableForm::TableForm(App& app, std::string formName, std::string fileExtension)
+    : ChildForm(app, std::move(formName)), extension_(std::move(fileExtension)) {}
+
+TableForm::~TableForm() {
+  // The view reads the editor's grid until it goes; it must go first.
+  if (editor_) editor_->grid().observer = {};
+  delete grid_;
+}
+
+QFrame* TableForm::setEditor(std::unique_ptr<TableEditor> editor, const std::string& gridBoxName) {
+  editor_ = std::move(editor);
+  auto* box = control(new QFrame(this), gridBoxName);
+  box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  grid_ = control(new ParamGridView(editor_->grid(), box), "Grid1");
+  grid_->onClick = [this] { handle([&] { editor_->clickCell(); }); };
+  text1_ = control(new QLineEdit(this), "Text1");
+  return box;
+}
+
+QPushButton* TableForm::makeButton(const std::string& name) {
+  auto* button = control(new QPushButton(this), name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+void TableForm::connectTableButtons(QPushButton* const* buttons, QPushButton* enter) {
+  TableEditor* e = editor_.get();
+  connect(buttons[0], &QPushButton::clicked, this, [this, e] { handle([&] { e->WriteCurrentValue(); }); });
+  connect(buttons[1], &QPushButton::clicked, this, [this, e] { handle([&] { e->VerifyBlocks(); }); });
+  connect(buttons[2], &QPushButton::clicked, this, [this, e] { handle([&] { e->ReadAllBlocks(); }); });
+  connect(buttons[3], &QPushButton::clicked, this, [this, e] { handle([&] { e->WriteAllBlocks(); }); });
+  connect(enter, &QPushButton::clicked, this, [this, e] { handle([&] { e->confirmEntry(); }); });
+}
+
+QLineEdit* TableForm::makeFileBox(const std::string& name) {
+  fileBox_ = control(new QLineEdit(this), name);
+  fileBox_->setReadOnly(true);
+  return fileBox_;
+}
+
+void TableForm::finishLoad(const std::string& caption) {
+  setCaption(caption);
+  fileBox_->setText(QFile::decodeName(app().core.CurrentFileName.c_str()));
+  grid_->applySizes();
+  showGridState();
+}
+
+void TableForm::openFileRoutine() {
+  handle([&] { editor_->openFile(); });
+}
+
+void TableForm::saveFileRoutine() {
+  handle([&] { editor_->saveFile(); });
+}
+
+void TableForm::printRoutine() {
+  handle([&] { editor_->printFile(ToCp932(fileBox_->text())); });
+}
+
+void TableForm::previewKeys() {
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void TableForm::showGridState() {
+  grid_->syncFromGrid();
+  // The cell being edited is marked while the grid's column stands on it; the parked column
+  // marks nothing.
+  ParamGrid& grid = editor_->grid();
+  const int column = grid.col();
+  if (grid.rows() > 1 && column >= 1 && column <= editor_->dataColumns() && grid.row() < grid.rows()) {
+    QModelIndex index = grid_->model()->index(grid.row() - 1, column);
+    grid_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+void TableForm::Form_Activate() { EnableFileMenu(app(), 1); }
+
+void TableForm::Form_Deactivate() { EnableFileMenu(app(), 0); }
+
+void TableForm::Form_Unload(bool&) { EnableFileMenu(app(), 0); }
+
+bool TableForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && editor_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = 0;
+    switch (key->key()) {
+      case Qt::Key_Left: code = kKeyLeft; break;
+      case Qt::Key_Up: code = kKeyUp; break;
+      case Qt::Key_Right: code = kKeyRight; break;
+      case Qt::Key_Down: code = kKeyDown; break;
+      default: break;
+    }
+    if (code != 0) {
+      bool used = false;
+      handle([&] { used = editor_->keyDown(code, (key->modifiers() & Qt::ShiftModifier) != 0); });
+      if (used) return true;
+    } else if (watched == text1_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      handle([&] { editor_->confirmEntry(); });
+      return true;
+    }
+  }
+  return ChildForm::eventFilter(watched, event);
+}
+
+std::string TableForm::entryText() const { return ToCp932(text1_->text()); }
+
+void TableForm::setEntryText(const std::string& text) { text1_->setText(Ui(text)); }
+
+void TableForm::selectEntryText() { SelectEditText(text1_); }
+
+void TableForm::focusEntry() { text1_->setFocus(); }
+
+void TableForm::focusWindow() {
+  if (QMdiSubWindow* f = frame()) {
+    if (QMdiArea* area = f->mdiArea()) area->setActiveSubWindow(f);
+  }
+  if (QWidget* last = focusWidget()) last->setFocus();
+  else setFocus();
+}
+
+}  // namespace tavrin

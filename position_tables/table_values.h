@@ -1,0 +1,70 @@
+#pragma once
+// How a value of the position data tables travels: the 8 data characters of a read reply
+// (attribute digit, decimal code, 6 hex digits) turned into the text a cell shows, a cell's
+// text turned back into the decimal code and 6 hex digits of a write, and the checks and
+// formatting of an entry typed for a cell.
+//
+// The attribute digit and the decimal code are read as decimal digits: "0" to "9" count as
+// their value, any other character as 0. Bit 0 of the attribute marks a signed decimal
+// value, bit 1 a value whose single write asks for a restart, bit 2 a value that verify does
+// not compare; the point table also knows bit 3 (the digit read as hex) for a hidden value.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+// A row or entry number as a data number: upper-case hex with at least two digits.
+std::string RowNumberText(int number);
+
+// A character read as a decimal digit; any other character is 0.
+int DecimalDigitValue(char c);
+
+// The text a hidden value shows.
+inline constexpr const char* kHiddenValueText = "------";
+
+struct TableValue {
+  std::string text;  // what the cell shows
+  std::string pair;  // the attribute digit and the decimal code as received
+  std::string raw;   // the 6 value digits as received
+  bool hidden = false;
+  int attributeBits() const { return pair.empty() ? 0 : DecimalDigitValue(pair[0]); }
+};
+
+// Decodes the data characters of a 13-character read reply (reply characters 3 to 10).
+//  - signed decimal: the 6 digits as a 24-bit two's-complement number, with a point placed by
+//    a decimal code 1..9 (InsertDecimalPoint);
+//  - otherwise the last 4 of the 6 digits, or all 6 when wholeHex is set.
+// With hiddenBit set, an attribute digit with bit 3 (read as hex) gives kHiddenValueText.
+// Throws 13 when a signed value's digits are no hex number.
+TableValue DecodeTableValue(std::string_view field, bool wholeHex = false, bool hiddenBit = false);
+
+// The decimal code and 6 hex digits that write a cell's text, for the attribute digit the
+// amplifier reports:
+//  - the decimal code is one more than the number of characters after the text's first
+//    point (as a hex digit), "0" without a point; the point is taken out;
+//  - a signed decimal value sends the whole number the remaining text starts with (0 when it
+//    starts with none) as 24-bit two's complement; a hex-type value sends the text, padded
+//    with "0" on the left.
+// nullopt when the text cannot travel in the field: a signed value outside -8388608 to
+// 8388607, a hex-type text of more than 6 characters or with a character that is no hex
+// digit, or more than 14 characters after the point.
+std::optional<std::string> EncodeTableValue(std::string_view cellText, char attribute);
+
+// An optional sign, digits with at most one point, and at least one digit.
+bool IsNumberText(std::string_view text);
+// Whether the number the text starts with (0 when it starts with none) lies within the
+// bounds, both included. The bounds are decimal texts.
+bool LeadingValueWithin(std::string_view text, std::string_view low, std::string_view high);
+
+// The entry as a cell of the given text takes it on Enter: when the cell holds a point, the
+// entry cut (not rounded) and written with exactly as many digits after its point, and at
+// least one before it; otherwise the entry as typed.
+std::string EntryForCell(std::string_view entry, std::string_view cellText);
+
+// The zero a cleared row takes in a column whose text is given: "0", or "0." with as many
+// zeros as the text has characters after its point.
+std::string ZeroTextLike(std::string_view text);
+
+}  // namespace tavrin

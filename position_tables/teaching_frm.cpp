@@ -1,0 +1,241 @@
+#include "position_tables/teaching_frm.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "core/app.h"
+#include "core/helpers.h"
+#include "core/reply_check.h"
+#include "core/texts.h"
+#include "monitoring/status_value.h"
+#include "parameters/parameter_editor.h"
+#include "platform/cp932.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "position_tables/table_editor.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kCommandCapacity = 9;
+constexpr int kPollMs = 50;
+
+// The design layout in pixels.
+constexpr QRect kHint[2] = {{8, 4, 600, 18}, {8, 24, 600, 18}};
+constexpr QRect kEntryLabel{8, 52, 120, 22};
+constexpr QRect kText1{130, 52, 80, 22};
+constexpr QRect kPanel4{8, 84, 300, 116};
+constexpr QRect kPanel5{320, 84, 300, 116};
+constexpr int kButtonTop = 212, kButtonWidth = 90, kButtonHeight = 28;
+
+}  // namespace
+
+teaching_frm::teaching_frm(App& app) : MonitorForm(app, "teaching_frm", HelpRule::Untouched, kPollMs) {
+  panel4_ = control(new QFrame(this), "Panel3D4");
+  panel5_ = control(new QFrame(this), "Panel3D5");
+  for (QFrame* f : {panel4_, panel5_}) f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  for (int i = 0; i < 9; ++i) panel1_[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
+  for (int i = 0; i < 4; ++i) panel2_[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true, 130);
+  panel3_ = makeLabel("Panel3D3", false);
+  text1_ = control(new QLineEdit(this), "Text1");
+  for (int i = 0; i < 2; ++i) {
+    command3d1_[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    command3d1_[i]->setAutoDefault(false);
+  }
+  connect(command3d1_[0], &QPushButton::clicked, this, [this] { TeachPoint(); });
+  connect(command3d1_[1], &QPushButton::clicked, this, [this] { closeWindow(); });
+  text1_->installEventFilter(this);
+  layOut();
+}
+
+void teaching_frm::layOut() {
+  resize(632, 252);
+  panel1_[6]->setGeometry(kHint[0]);
+  panel1_[7]->setGeometry(kHint[1]);
+  panel1_[0]->setGeometry(kEntryLabel);
+  text1_->setGeometry(kText1);
+  panel4_->setGeometry(kPanel4);
+  panel5_->setGeometry(kPanel5);
+  // The stored values of the block, under the block caption again, with the position unit
+  // beside the position.
+  const int left = kPanel4.left() + 8, right = kPanel5.left() + 8;
+  panel1_[8]->setGeometry(left, kPanel4.top() + 6, 280, 20);
+  for (int i = 0; i < 3; ++i) {
+    const int top = kPanel4.top() + 30 + i * 28;
+    panel1_[i + 1]->setGeometry(left, top, 100, 22);
+    panel2_[i]->setGeometry(left + 104, top, 130, 22);
+  }
+  panel3_->setGeometry(left + 238, kPanel4.top() + 30, 50, 22);
+  // The current position.
+  panel1_[5]->setGeometry(right, kPanel5.top() + 6, 280, 20);
+  panel1_[4]->setGeometry(right, kPanel5.top() + 30, 120, 22);
+  panel2_[3]->setGeometry(right + 124, kPanel5.top() + 30, 150, 22);
+  command3d1_[0]->setGeometry(8, kButtonTop, kButtonWidth, kButtonHeight);
+  command3d1_[1]->setGeometry(8 + kButtonWidth + 8, kButtonTop, kButtonWidth, kButtonHeight);
+}
+
+const std::string& teaching_frm::command(int index) const {
+  if (index < 0 || index >= static_cast<int>(commands_.size()))
+    throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
+  return commands_[index];
+}
+
+std::optional<std::string> teaching_frm::exchangeOwn(int index, int replyLength) {
+  return Exchange(app(), CommandCode(command(index)), DataNumber(command(index)), replyLength);
+}
+
+void teaching_frm::Form_Load() {
+  Activated = 0;
+  InitChildForm(app(), this);
+  BusyPointer busy(app());
+  busy.show();
+  DisplayLines lines(app());
+  setCaption(lines.seek("3101"));
+  for (int i = 0; i < 8; ++i) SetText(panel1_[i], lines.next());
+  panel1_[8]->setText(panel1_[0]->text());
+  command3d1_[0]->setText(Ui(lines.next()));
+  command3d1_[1]->setText(Ui(lines.seek("0003")));
+  commands_ = CommandGroupLoad(app(), "31", kCommandCapacity);
+}
+
+void teaching_frm::Form_Activate() {
+  if (Activated == 1) return;
+  runOrClose([this] {
+    auto state = exchangeOwn(0, 9);
+    if (!state) return false;
+    if ((*state)[5] == '0') {
+      ShowMessage(app(), "0032", "", kStyleExclamationOk);
+      return false;
+    }
+    auto count = exchangeOwn(1, 9);
+    if (!count) return false;
+    EntryCount = static_cast<int>(SignedFromHex(count->substr(2, 4)));
+    text1_->setText("0");
+    Activated = 1;
+    return true;
+  });
+}
+
+bool teaching_frm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text1_) {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        Text1_KeyPress();
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusIn) {
+      // After the click that gave the focus has placed the caret.
+      QTimer::singleShot(0, text1_, [box = text1_] { SelectEditText(box); });
+    }
+  }
+  return MonitorForm::eventFilter(watched, event);
+}
+
+std::optional<int> teaching_frm::validEntryNumber(const std::string& text) const {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  // A number too large for 16 bits is outside the range as well.
+  const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+  if (text.size() - first > 5) return std::nullopt;
+  const int value = std::stoi(text.substr(first));
+  if (value > 32767 || value > EntryCount - 1) return std::nullopt;
+  return value;
+}
+
+void teaching_frm::Text1_KeyPress() {
+  const std::string text = ToCp932(text1_->text());
+  if (text.empty()) return;
+  auto number = validEntryNumber(text);
+  if (!number) {
+    Trap(app(), [&] { ShowMessage(app(), "0014", "", kStyleExclamationOk); });
+    SelectEditText(text1_);
+    return;
+  }
+  EntryNumber = *number;
+  ShowTeachingInfo();
+}
+
+bool teaching_frm::ShowTeachingInfo() {
+  return runOrClose([this] {
+    auto unit = exchangeOwn(6, 13);
+    if (!unit) return false;
+    SetText(panel3_, "(" + TrimLeft(unit->substr(5, 5)) + ")");
+    for (int i = 0; i < 3; ++i) {
+      auto value = ReadParameter(CommandCode(command(3 + i)), RowNumberText(EntryNumber));
+      if (!value) return false;
+      SetText(panel2_[i], value->text);
+    }
+    if (!Timer1->isActive()) startPoll();
+    return true;
+  });
+}
+
+void teaching_frm::Timer1_Timer() {
+  pollTick([this] {
+    auto reply = exchangeOwn(8, 17);
+    if (!reply) return false;
+    SetText(panel2_[3], StatusValueDisplayText(*reply));
+    return true;
+  });
+}
+
+std::optional<TableValue> teaching_frm::ReadParameter(const std::string& code, const std::string& data) {
+  auto reply = Exchange(app(), code, data, 13);
+  if (!reply) return std::nullopt;
+  return DecodeTableValue(std::string_view(*reply).substr(2, 8));
+}
+
+int teaching_frm::WriteParameter(const std::string& mode) {
+  const std::string text = TextOf(panel2_[3]);
+  const std::string number = RowNumberText(EntryNumber);
+  auto before = ReadParameter(CommandCode(command(3)), number);
+  if (!before) return 1;
+  auto field = EncodeTableValue(text, before->pair.empty() ? '0' : before->pair[0]);
+  if (!field) {
+    // The position does not fit the block's value field: sent anyway, the block would hold
+    // another position than the one shown.
+    ShowMessage(app(), "0014", "", kStyleExclamationOk);
+    return 2;
+  }
+  return Exchange(app(), CommandCode(command(7)), number + mode + *field, 5) ? 0 : 1;
+}
+
+void teaching_frm::TeachPoint() {
+  const std::string text = ToCp932(text1_->text());
+  if (text.empty()) return;
+  auto number = validEntryNumber(text);
+  if (!number) {
+    Trap(app(), [&] { ShowMessage(app(), "0014", "", kStyleExclamationOk); });
+    text1_->clear();
+    return;
+  }
+  EntryNumber = *number;
+  if (TextOf(panel2_[3]).empty()) {
+    Trap(app(), [&] { ShowMessage(app(), "0009", "", kStyleExclamationOk); });
+    return;
+  }
+  runOrClose([this] {
+    auto status = exchangeOwn(2, 13);
+    if (!status) return false;
+    auto word = ParseHex(status->substr(2, 8));
+    if (!word) throw RuntimeFailure(kTypeMismatch, "status word is no hex number");
+    if ((*word & 32) == 0 || (*word & 16) == 0) {
+      ShowMessage(app(), "0033", "", kStyleExclamationOk);
+      return true;
+    }
+    const int written = WriteParameter("0");
+    if (written == 2) return true;
+    if (written != 0) return false;
+    auto back = ReadParameter(CommandCode(command(3)), RowNumberText(EntryNumber));
+    if (!back) return false;
+    const std::string shown = TextOf(panel2_[3]);
+    if (TrimRight(shown) != back->text) ShowMessage(app(), "0008", "", kStyleExclamationOk);
+    else SetText(panel2_[0], shown);
+    return true;
+  });
+}
+
+}  // namespace tavrin

@@ -1,0 +1,279 @@
+#include "programs/prgope_frm.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app.h"
+#include "core/command_table.h"
+#include "core/reply_check.h"
+#include "core/texts.h"
+#include "core/window_services.h"
+#include "platform/atomic_save.h"
+#include "platform/cp932.h"
+#include "platform/data_files.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "programs/step_program.h"
+#include "programs/step_run.h"
+
+namespace tavrin {
+
+namespace {
+// The value of a line's first character, as a number (0 for anything but a digit).
+int FlagValue(const std::string& line) { return !line.empty() && line[0] >= '0' && line[0] <= '9' ? line[0] - '0' : 0; }
+}  // namespace
+
+int ReadAutoStartFlag(const App& app) {
+  LineReader lines(app.filePath("autoope.dat"));
+  return FlagValue(lines.next());
+}
+
+prgope_frm::prgope_frm(App& app) : ChildForm(app, "prgope_frm"), run_(std::make_shared<StepRun>(app)) {
+  auto* grid = new QGridLayout(this);
+  Panel3D1 = control(new QLabel, "Panel3D1");
+  Panel3D4 = control(new QLineEdit, "Panel3D4");
+  Panel3D4->setReadOnly(true);
+  Panel3D4->setMinimumWidth(360);
+  Panel3D3 = control(new QLabel, "Panel3D3");
+  List1 = control(new QListWidget, "List1");
+  List1->setMinimumSize(300, 260);
+  Panel3D5 = control(new QLabel, "Panel3D5");
+  grid->addWidget(Panel3D1, 0, 0);
+  grid->addWidget(Panel3D4, 0, 1, 1, 2);
+  grid->addWidget(Panel3D3, 1, 0, 1, 2);
+  grid->addWidget(List1, 2, 0, 1, 2);
+  grid->addWidget(Panel3D5, 3, 0, 1, 2);
+  auto* buttons = new QVBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    Command3D1[i] = control(new QPushButton, "Command3D1(" + std::to_string(i) + ")");
+    connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
+    buttons->addWidget(Command3D1[i]);
+    if (i == 2) buttons->addStretch();
+  }
+  grid->addLayout(buttons, 2, 2);
+  grid->setColumnStretch(1, 1);
+  Timer1 = makeTimer("Timer1", 50);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+  QPointer<prgope_frm> self(this);
+  run_->selectLine = [self](int line) {
+    if (self) self->List1->setCurrentRow(line);
+  };
+  run_->startPoll = [self] {
+    if (self && !self->closing()) self->Timer1->start();
+  };
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+prgope_frm::~prgope_frm() {
+  // A run still under way on the stack must not reach this window any more.
+  run_->selectLine = nullptr;
+  run_->startPoll = nullptr;
+  run_->StopRequested = 1;
+  run_->windowGone = true;
+}
+
+void prgope_frm::Form_Load() {
+  InitChildForm(app(), this);
+  app().alarm.LastStatusLetter.clear();
+  auto& shared = app().state<StepProgramState>();
+  shared.edited = 0;
+  shared.listing.clear();
+
+  FormCommands entries = CommandGroupLoad(app(), "04", kStepCommandCount);
+  // Every entry is used by some step of a run: a shorter group is a faulty installation.
+  if (entries.size() != kStepCommandCount) throw RuntimeFailure(kSubscriptOutOfRange, "group 04 incomplete");
+  for (std::string& e : entries) e = e.substr(0, 5);
+  shared.commands = entries;
+
+  CaptionReader captions(app());
+  caption_ = captions.seek("0401");
+  panel1Caption_ = captions.next();
+  Panel3D1->setText(Ui(panel1Caption_));
+  Panel3D3->setText(Ui(captions.next()));
+  Panel3D5->setText(Ui(captions.next()));
+  for (int i = 0; i < 3; ++i) Command3D1[i]->setText(Ui(captions.next()));
+  const std::string autoStartSuffix = captions.next();
+  Command3D1[3]->setText(Ui(captions.seek("0003")));
+
+  LineReader autoope(app().filePath("autoope.dat"));
+  AutoStartFlag = FlagValue(autoope.next());
+  if (AutoStartFlag == 1) {
+    caption_ += autoStartSuffix;
+    const std::string remembered = autoope.atEnd() ? std::string() : autoope.next();
+    if (!remembered.empty()) {
+      app().core.CurrentFileName = remembered;
+      Panel3D4->setText(QString::fromLocal8Bit(remembered.c_str()));
+      LoadProgramFile(app());
+      app().core.CurrentFileName.clear();
+    }
+  }
+  setCaption(caption_);
+  showListing();
+}
+
+void prgope_frm::Form_Activate() {
+  EnableFileMenu(app(), 1);
+  if (AutoStartFlag == 1) EnableHelpMenu(app(), 0);
+  const int kind = app().core.ModelKind;
+  if (kind == 3 || kind == 8) {
+    Trap(app(), [this] { ShowMessage(app(), "0110", "", kStyleExclamationOk); });
+    setFocus();
+  }
+}
+
+void prgope_frm::Form_Deactivate() {
+  EnableFileMenu(app(), 0);
+  EnableHelpMenu(app(), 1);
+}
+
+void prgope_frm::Form_Unload(bool& cancel) {
+  run_->StopRequested = 1;
+  try {
+    AutoStartFlag = ReadAutoStartFlag(app());
+  } catch (const RuntimeFailure&) {
+    AutoStartFlag = 0;
+  }
+  if (AutoStartFlag == 1) {
+    try {
+      AtomicSave(app().filePath("autoope.dat"), "1\r\n" + RememberedFileName + "\r\n");
+    } catch (const RuntimeFailure&) {
+      // The file keeps what it held; the closing goes on.
+    }
+  }
+  if (app().state<StepProgramState>().edited == 1) {
+    int button = kButtonCancel;
+    Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
+    if (button == kButtonOk) {
+      cancel = true;
+      setFocus();
+      return;
+    }
+  }
+  EnableFileMenu(app(), 0);
+  EnableHelpMenu(app(), 1);
+  Trap(app(), [this] { run_->LeaveTestMode(); });
+  run_->windowGone = true;
+}
+
+bool prgope_frm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key that a control ignores goes on to its parents: it counts once, where it arrived.
+    auto* receiver = qobject_cast<QWidget*>(lastKeyReceiver_.data());
+    const bool passedOn = key == lastKey_ && receiver && watched->isWidgetType() &&
+                          static_cast<QWidget*>(watched)->isAncestorOf(receiver);
+    lastKey_ = key;
+    lastKeyReceiver_ = watched;
+    // Holding a key down repeats it; one stop is enough.
+    if (!passedOn && !key->isAutoRepeat()) Form_KeyDown(key->key(), key->modifiers());
+  }
+  return ChildForm::eventFilter(watched, event);
+}
+
+void prgope_frm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // Some platforms report the Shift key's own press without its modifier.
+  if (modifiers == Qt::ShiftModifier || (key == Qt::Key_Shift && modifiers == Qt::NoModifier)) stopByUser(true);
+}
+
+void prgope_frm::enableStartAndEdit(bool on) {
+  Command3D1[0]->setEnabled(on);
+  Command3D1[2]->setEnabled(on);
+}
+
+std::string prgope_frm::panel4Path() const { return Panel3D4->text().toLocal8Bit().toStdString(); }
+
+void prgope_frm::Command3D1_Click(int index) {
+  switch (index) {
+    case 0: start(); break;
+    case 1: stopByUser(false); break;
+    case 2: {
+      auto& shared = app().state<StepProgramState>();
+      shared.edited = 1;
+      app().core.CurrentFileName = panel4Path();
+      if (app().windows) app().windows->showWindow("prgedit_frm");
+      // The editor took the path while loading; an editor already open needs none.
+      app().core.CurrentFileName.clear();
+      break;
+    }
+    case 3:
+      Timer1->stop();
+      run_->StartLineCount = List1->count();
+      RememberedFileName = panel4Path();
+      closeForm();
+      break;
+  }
+}
+
+void prgope_frm::start() {
+  StepRun& run = *run_;
+  run.StartLineCount = List1->count();
+  if (run.StartLineCount == 0) return;
+  enableStartAndEdit(false);
+  run.StopRequested = 0;
+  run.CloseAfterRun = 0;
+  // Whatever closes the window during the run, the run and this handler outlive it.
+  std::shared_ptr<StepRun> keep = run_;
+  QPointer<prgope_frm> self(this);
+  Trap(app(), [&] { keep->RunSteps(); });
+  if (!self || keep->StopRequested == 1) return;  // the stop handler enables the buttons
+  if (keep->CloseAfterRun == 1) {
+    closeForm();
+    return;
+  }
+  enableStartAndEdit(true);
+  Command3D1[0]->setFocus();
+}
+
+void prgope_frm::stopByUser(bool byShift) {
+  std::shared_ptr<StepRun> keep = run_;
+  QPointer<prgope_frm> self(this);
+  Trap(app(), [&] { keep->StopMotion(); });
+  if (!self) return;
+  enableStartAndEdit(true);
+  if (byShift) Command3D1[1]->setFocus();
+}
+
+void prgope_frm::Timer1_Timer() {
+  if (!tickAllowed()) return;
+  Trap(app(), [this] {
+    const std::string& e = app().state<StepProgramState>().commands.at(kEntryTestState);
+    std::optional<std::string> reply = Exchange(app(), CommandCode(e), DataNumber(e), 9);
+    if (!reply) {
+      Timer1->stop();
+      closeForm();
+      return;
+    }
+    if (DetectAlarmOnset(app(), *reply)) Timer1->stop();
+  });
+}
+
+void prgope_frm::showListing() {
+  List1->clear();
+  for (const std::string& line : app().state<StepProgramState>().listing) List1->addItem(Ui(line));
+}
+
+void prgope_frm::ShowListingOf(App& app) {
+  if (!app.windows) return;
+  if (auto* run = dynamic_cast<prgope_frm*>(app.windows->findWindow("prgope_frm"))) run->showListing();
+}
+
+void prgope_frm::openFileRoutine() {
+  LoadProgramFile(app());
+  showListing();
+}
+
+void prgope_frm::saveFileRoutine() { SaveProgramFile(app()); }
+
+void prgope_frm::printRoutine() {
+  PrintProgram(app(), caption_, panel1Caption_, ToCp932(Panel3D4->text()));
+}
+
+}  // namespace tavrin

@@ -1,0 +1,84 @@
+#pragma once
+// The JOG window: the motor turns at the set speed for as long as the user holds the
+// forward or reverse button, with the mouse or the Space key, and stops when the button is
+// released. The window holds the amplifier in JOG test mode while it is open; on the kinds
+// 1, 2, 3 and 8 it shows the load, on the others it watches that the amplifier stays in
+// test mode. Kinds 7 and 11 write the acceleration time to two amplifier parameters, whose
+// values found at the entry are written back when the window closes.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "test_operation/test_mode_form.h"
+
+class QPushButton;
+class QLineEdit;
+class QLabel;
+class QVBoxLayout;
+
+namespace tavrin {
+
+class MetafileView;
+
+class jogope_frm : public TestModeForm {
+  Q_OBJECT
+
+ public:
+  explicit jogope_frm(App& app) : jogope_frm(app, "jogope_frm") {}
+
+  void Timer1_Timer() override;
+  void Timer2_Timer() override;
+
+  // Mouse buttons as 1 left, 2 right, 4 middle.
+  void Command3D2_MouseDown(int index, int button);
+  void Command3D2_MouseUp(int index, int button);
+  void Command3D2_KeyDown(int index, int keyCode);
+  void Command3D2_KeyUp(int index, int keyCode);
+  void Command3D1_Click(int index);
+
+  int JogHeld = 0;
+  std::optional<std::int16_t> SavedJogSpeed;
+  std::array<std::optional<std::string>, 2> SavedParameters;
+
+ protected:
+  jogope_frm(App& app, std::string formName);
+
+  void Form_Load() override;
+  void EveryActivation() override { JogHeld = 0; }
+  bool EnterTestMode() override;
+  void ExitTestMode() override;
+
+  // The command group and its capacity.
+  virtual std::string commandGroup() const { return "23"; }
+  virtual std::size_t commandCapacity() const { return 19; }
+  // Sends the speed and the acceleration time; false when the window must close.
+  virtual bool SendJogSettings();
+  virtual std::string StartPattern(int direction);
+  virtual std::string StopPattern();
+  // Whether a release of this mouse button stops the motor.
+  virtual bool releaseStops(int button) const { return true; }
+
+  // The press of a direction button; false when the window must close.
+  bool Press(int index);
+  bool StopJog();
+  // The JOG parameters of kinds 7 and 11: read entry 15 + index, write entry 17 + index.
+  int WriteJogParameter(int index, const std::string& text) { return WriteParameter(15 + index, 17 + index, "1", text); }
+  void CheckOnEnter(QLineEdit* box, std::int32_t limit);
+
+  std::array<QLabel*, 8> Panel3D1{};
+  QLabel* Panel3D4 = nullptr;
+  QLabel* Panel3D2 = nullptr;
+  MetafileView* Picture1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  std::array<QPushButton*, 2> Command3D2{};
+  std::array<QPushButton*, 2> Command3D1{};
+  std::string alternativeAccelerationRange_;
+  QVBoxLayout* layout_ = nullptr;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,370 @@
+// Holding and releasing the direction buttons of the JOG windows.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "core/helpers.h"
+#include "platform/message_boxes.h"
+#include "test_operation/jogope2_frm.h"
+#include "test_operation/jogope_frm.h"
+#include "tests/support/cases.h"
+#include "tests/test_operation/test_op_rig.h"
+
+namespace tavrin {
+namespace {
+
+using Requests = std::vector<std::string>;
+using test::Key;
+using test::Mouse;
+using test::TestOpRig;
+
+class Jog : public test::WindowSession<jogope_frm> {
+ protected:
+  explicit Jog(int kind = 1) : WindowSession(kind) {}
+  void open(const char* name = "jogope_frm") {
+    openWindow(name);
+    ASSERT_TRUE(w);
+    forward = rig.button(w, "Command3D2(0)");
+    reverse = rig.button(w, "Command3D2(1)");
+  }
+  QPushButton* forward = nullptr;
+  QPushButton* reverse = nullptr;
+};
+
+TEST_F(Jog, HoldingTheMouseTurnsTheMotorAndReleasingStopsIt) {
+  open();
+  Mouse(reverse, QEvent::MouseButtonPress, Qt::LeftButton);
+  EXPECT_EQ(sent(), (Requests{"9A0300C8", "9A02000003E8", "9A0400000831"}));
+  EXPECT_EQ(w->JogHeld, -1);
+  // The motor turns while the button is held: every poll finds it further on.
+  w->Timer1_Timer();
+  w->Timer1_Timer();
+  EXPECT_EQ(rig.model().position, -400);
+  EXPECT_EQ(rig.text(w, "Panel3D2"), "12");
+  Mouse(reverse, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(sent(), (Requests{"9B00", "9B00", "9A0400000031", "9A030000"}));
+  EXPECT_EQ(w->JogHeld, 0);
+  EXPECT_FALSE(rig.model().running());
+  EXPECT_TRUE(rig.messages().empty());
+}
+
+TEST_F(Jog, HoldingSpaceCountsAsOnePress) {
+  open();
+  Key(forward, QEvent::KeyPress, Qt::Key_Space);
+  for (int i = 0; i < 3; ++i) {
+    Key(forward, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, true);
+    Key(forward, QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, true);
+  }
+  EXPECT_EQ(sent(), (Requests{"9A0300C8", "9A02000003E8", "9A0400000431"}));
+  EXPECT_EQ(rig.model().jogDirection, 1);
+  Key(forward, QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
+  EXPECT_EQ(rig.model().jogDirection, 0);
+}
+
+TEST_F(Jog, RightButtonPressDoesNothingButItsReleaseStops) {
+  open();
+  Mouse(forward, QEvent::MouseButtonPress, Qt::RightButton);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(w->JogHeld, 0);
+  Mouse(forward, QEvent::MouseButtonRelease, Qt::RightButton);
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
+}
+
+TEST_F(Jog, EmptySpeedSendsNothingAndHoldsTheButtonUntilTheRelease) {
+  open();
+  rig.setText(w, "Text1", "");
+  Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(w->JogHeld, -1);
+  rig.setText(w, "Text1", "100");
+  Mouse(reverse, QEvent::MouseButtonPress, Qt::LeftButton);  // still held: nothing
+  EXPECT_TRUE(sent().empty());
+  Mouse(forward, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
+  Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+  EXPECT_EQ(sent().size(), 3u);
+}
+
+TEST_F(Jog, AFailedPressClosesTheWindowAndLeavesTestMode) {
+  open();
+  rig.model().refused = {"9A02000003E8"};
+  Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_EQ(rig.messages(), Requests{"0002"});
+  EXPECT_EQ(sent(), test::Concat(test::Concat({"9A0300C8"}, test::Refused("9A02000003E8")), test::LeaveRequests()));
+}
+
+TEST_F(Jog, AlarmDuringThePressClosesTheWindow) {
+  open();
+  w->Timer1_Timer();
+  rig.amp->raiseAlarm("10");
+  Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+  rig.flush();
+  EXPECT_FALSE(w);
+  const Requests r = sent();
+  EXPECT_EQ(r[1], "9A0300C8");  // after the poll, the speed; then the alarm read and the leave steps
+  EXPECT_EQ(std::count(r.begin(), r.end(), "9A02000003E8"), 0);
+}
+
+TEST_F(Jog, EnterChecksTheEntryAndSendsNothing) {
+  open();
+  auto* speed = w->findChild<QLineEdit*>("Text1");
+  rig.main.activateWindow();
+  speed->setFocus();
+  EXPECT_EQ(speed->selectedText(), "200");  // the whole text, ready to be typed over
+  speed->setText("5176");
+  test::Enter(speed);
+  EXPECT_EQ(rig.messages(), Requests{"0014"});
+  EXPECT_EQ(speed->selectedText(), "5176");
+  rig.boxes.clear();
+  speed->setText("5175");
+  test::Enter(speed);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Jog, CloseButtonStopsBothTimers) {
+  open();
+  w->Timer1->start();
+  rig.button(w, "Command3D1(1)")->click();
+  EXPECT_FALSE(w->Timer1->isActive());
+  EXPECT_FALSE(rig.button(w, "Command3D1(0)")->isVisibleTo(w));
+  rig.flush();
+  EXPECT_FALSE(w);
+}
+
+// The entry checks of a press, by kind.
+struct PressCase {
+  int kind;
+  const char* speed;
+  const char* acceleration;
+  const char* failed;  // the box whose check fails, or nullptr
+};
+
+class JogPressCheck : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(JogPressCheck, OutOfRangeOrNonDigitEntryIsRefused) {
+  const PressCase& c = GetParam();
+  TestOpRig rig(c.kind);
+  QPointer<jogope_frm> w = rig.open<jogope_frm>("jogope_frm");
+  ASSERT_TRUE(w);
+  rig.boxes.clear();
+  rig.setText(w, "Text1", c.speed);
+  rig.setText(w, "Text2", c.acceleration);
+  const std::size_t mark = rig.mark();
+  Mouse(rig.button(w, "Command3D2(0)"), QEvent::MouseButtonPress, Qt::LeftButton);
+  if (c.failed) {
+    EXPECT_EQ(rig.messages(), Requests{"0014"});
+    EXPECT_TRUE(rig.requestsSince(mark).empty());
+  } else {
+    EXPECT_TRUE(rig.messages().empty());
+    ASSERT_FALSE(rig.requestsSince(mark).empty());
+    EXPECT_EQ(rig.requestsSince(mark)[0], "9A03" + ToHex(std::stoul(c.speed), 4));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JogPressCheck,
+                         ::testing::Values(PressCase{2, "5176", "1000", "Text1"}, PressCase{2, "5175", "1000", nullptr},
+                                           PressCase{1, "0", "1000", nullptr}, PressCase{1, "-1", "1000", "Text1"},
+                                           PressCase{1, "1.5", "1000", "Text1"}, PressCase{1, "2e3", "1000", "Text1"},
+                                           PressCase{1, "200", "50001", "Text2"},
+                                           PressCase{3, "200", "20001", "Text2"},
+                                           PressCase{3, "200", "20000", nullptr},
+                                           PressCase{5, "6001", "1000", "Text1"}),
+                         test::CaseName());
+
+// Kind 13.
+class Jog13 : public Jog {
+ protected:
+  Jog13() : Jog(13) {}
+};
+
+TEST_F(Jog13, EntryNoticeIdentificationAndAccessCheck) {
+  open("jogope2_frm");
+  EXPECT_EQ(rig.requests(), (Requests{"9B02", "0270", "9C13", "9B01", "9A0400000000", "9A0400000000", "9A001EA5",
+                                      "9B03", "9B04", "9A010001", "9C0D", "9C28"}));
+  auto* w13 = dynamic_cast<jogope2_frm*>(w.data());
+  ASSERT_NE(w13, nullptr);
+  EXPECT_EQ(w13->SpeedByParameter, 1);
+  EXPECT_EQ(w13->SavedSpeedParameter, "00000C8");
+  EXPECT_EQ(w13->SavedAccelParameter, "00003E8");
+  EXPECT_TRUE(rig.timer2Started);
+  EXPECT_FALSE(rig.timer1Started);
+  EXPECT_EQ(rig.text(w, "Panel3D1(4)"), "( 0-50000 )");
+  EXPECT_EQ(rig.text(w, "Label2"), "Warning!");
+  EXPECT_FALSE(rig.menus.topMenuEnabled(6));
+  // The poll reads the input word and nothing else.
+  w->Timer2_Timer();
+  EXPECT_EQ(sent(), Requests{"9B01"});
+}
+
+TEST_F(Jog13, NoticeIsShownBeforeTheIdentification) {
+  rig.boxes.whileShown = [this](const MessageBoxRequest& box) {
+    if (box.code == "0098") {
+      EXPECT_EQ(rig.requests(), Requests{"9B02"});
+    }
+  };
+  open("jogope2_frm");
+  rig.boxes.whileShown = nullptr;
+  EXPECT_EQ(w->Activated, 1);
+}
+
+struct AccessCase {
+  std::int32_t value;
+  bool allowed;
+};
+
+class Jog13Access : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(Jog13Access, AccessLevelDecidesTheEntry) {
+  TestOpRig rig(13);
+  rig.model().parameters[0x13].value = GetParam().value;
+  QPointer<jogope_frm> w = rig.open<jogope_frm>("jogope2_frm");
+  rig.flush();
+  EXPECT_EQ(bool(w), GetParam().allowed);
+  if (GetParam().allowed) {
+    EXPECT_FALSE(rig.menus.topMenuEnabled(6));
+    return;
+  }
+  EXPECT_EQ(rig.messages(), (Requests{"0098", "0090"}));
+  EXPECT_EQ(rig.requests(), (Requests{"9B02", "0270", "9C13"}));
+  EXPECT_TRUE(rig.menus.topMenuEnabled(6));  // enabled again when the window closed
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Jog13Access,
+                         ::testing::Values(AccessCase{0x000C, true}, AccessCase{0x0D3E, true},
+                                           AccessCase{0xC7F2, true}, AccessCase{0x0001, false},
+                                           AccessCase{0x000D, false}),
+                         test::CaseName());
+
+TEST_F(Jog13, FailedAccessReadAlsoShowsTheAccessMessage) {
+  rig.model().refused = {"9C13"};
+  w = rig.open<jogope_frm>("jogope2_frm");
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_EQ(rig.messages(), (Requests{"0098", "0002", "0090"}));
+  EXPECT_TRUE(rig.menus.topMenuEnabled(6));
+}
+
+// The identification decides whether the speed travels as parameter 0D.
+struct SpeedWayCase {
+  const char* identificationEnd;
+  Requests press;
+};
+
+class Jog13SpeedWay : public ::testing::TestWithParam<SpeedWayCase> {};
+
+TEST_P(Jog13SpeedWay, PressSendsTheSpeedTheWayTheAmplifierWantsIt) {
+  TestOpRig rig(13);
+  rig.model().identification.replace(13, 2, GetParam().identificationEnd);
+  QPointer<jogope_frm> w = rig.open<jogope_frm>("jogope2_frm");
+  ASSERT_TRUE(w);
+  std::size_t mark = rig.mark();
+  Mouse(rig.button(w, "Command3D2(0)"), QEvent::MouseButtonPress, Qt::LeftButton);
+  EXPECT_EQ(rig.requestsSince(mark), GetParam().press);
+  EXPECT_EQ(rig.model().jogDirection, 1);
+  // The stop goes through the speed command in either case.
+  mark = rig.mark();
+  Mouse(rig.button(w, "Command3D2(0)"), QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(rig.requestsSince(mark), (Requests{"9A0400003004", "9A030000"}));
+  // Closing writes both parameters back, whichever way the speed went.
+  mark = rig.mark();
+  rig.button(w, "Command3D1(1)")->click();
+  rig.flush();
+  EXPECT_EQ(rig.requestsSince(mark),
+            test::Concat(test::Concat({"9B01"}, test::LeaveRequests()), {"9D0D300000C8", "9D28300003E8"}));
+  EXPECT_EQ(rig.model().parameters[0x0D].value, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Jog13SpeedWay,
+    ::testing::Values(SpeedWayCase{"A1", {"9D0D300000C8", "9D28300003E8", "9A0400003014"}},
+                      SpeedWayCase{"A0", {"9D0D300000C8", "9D28300003E8", "9A0400003014"}},
+                      SpeedWayCase{"B1", {"9A0300C8", "9D28300003E8", "9A0400003014"}}),
+    test::CaseName());
+
+TEST_F(Jog13, RightButtonReleaseSendsNoStop) {
+  open("jogope2_frm");
+  Mouse(forward, QEvent::MouseButtonPress, Qt::RightButton);
+  Mouse(forward, QEvent::MouseButtonRelease, Qt::RightButton);
+  EXPECT_TRUE(sent().empty());
+}
+
+// Warnings about the start inputs before leaving test mode.
+struct WarningCase {
+  std::uint32_t inputWord;
+  Requests messages;
+};
+
+class Jog13Warnings : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(Jog13Warnings, ClosingWarnsAboutStartInputs) {
+  TestOpRig rig(13);
+  QPointer<jogope_frm> w = rig.open<jogope_frm>("jogope2_frm");
+  ASSERT_TRUE(w);
+  rig.boxes.clear();
+  rig.model().inputWord = GetParam().inputWord;
+  rig.button(w, "Command3D1(1)")->click();
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_EQ(rig.messages(), GetParam().messages);
+  EXPECT_EQ(rig.model().mode, 0);
+  EXPECT_TRUE(rig.menus.topMenuEnabled(6));
+}
+
+constexpr std::uint32_t B(int n) { return std::uint32_t{1} << n; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Jog13Warnings,
+                         ::testing::Values(WarningCase{B(0) | B(11), {"0099", "0101"}},
+                                           WarningCase{B(0) | B(11) | B(12), {"0099", "0101"}},
+                                           WarningCase{B(0) | B(12), {"0100", "0101"}},
+                                           WarningCase{B(0) | B(12) | B(17), {}}, WarningCase{B(11), {}},
+                                           WarningCase{B(0), {}}),
+                         test::CaseName());
+
+TEST_F(Jog13, FailedInputReadAtClosingLeavesTestModeAlone) {
+  open("jogope2_frm");
+  rig.model().refused = {"9B01"};
+  rig.button(w, "Command3D1(1)")->click();
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_EQ(sent(), test::Refused("9B01"));
+  EXPECT_EQ(rig.messages(), Requests{"0002"});
+  EXPECT_EQ(rig.model().mode, 1);
+  EXPECT_TRUE(rig.menus.topMenuEnabled(6));
+}
+
+TEST_F(Jog13, NegativeSavedParameterIsWrittenBackAsSixteenBits) {
+  rig.model().parameters[0x28].value = -10;
+  open("jogope2_frm");
+  auto* w13 = dynamic_cast<jogope2_frm*>(w.data());
+  EXPECT_EQ(w13->SavedAccelParameter, "000FFF6");
+  rig.button(w, "Command3D1(1)")->click();
+  rig.flush();
+  EXPECT_EQ(rig.model().parameters[0x28].value, -10);
+}
+
+struct SavedCase {
+  const char* text;
+  const char* raw;
+  const char* value;
+};
+
+class SavedValue : public ::testing::TestWithParam<SavedCase> {};
+
+TEST_P(SavedValue, SevenDigitsOfTheWriteBack) {
+  EXPECT_EQ(SavedParameterValue(GetParam().text, GetParam().raw), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedValue,
+                         ::testing::Values(SavedCase{"200", "0000C8", "00000C8"}, SavedCase{"-10", "FFFFF6", "000FFF6"},
+                                           SavedCase{"12.5", "00007D", "000000C"},  // rounded, halves to even
+                                           // Not a 16-bit number: the raw digits go back unchanged.
+                                           SavedCase{"40000", "009C40", "0009C40"},
+                                           SavedCase{"C7F2", "00C7F2", "000C7F2"}),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace tavrin
