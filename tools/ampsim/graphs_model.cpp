@@ -294,7 +294,7 @@ void InstallGraphsModel(Amplifier& amp) {
     auto& m = a.model<GraphsModel>();
     m.alarmRequests.push_back(r.data);
     auto index = RowOf(a, r);
-    if (!index || *index > 255) return Reply::Error();
+    if (!index || *index > 255 || static_cast<int>(*index) == m.refuseSampleAt) return Reply::Error();
     const int i = static_cast<int>(*index);
     GraphsModel::Sample s;
     if (m.alarmSource) s = m.alarmSource(i);

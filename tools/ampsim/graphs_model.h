@@ -61,7 +61,8 @@ struct GraphsModel {
   // The samples of the last start. Unset sampleSource: the signals of the set-up.
   std::vector<Sample> samples;
   std::function<Sample(int index)> sampleSource;
-  // The read of this sample is refused (-1: none).
+  // The read of this sample, and of this sample of the alarm-time waveform, is refused
+  // (-1: none).
   int refuseSampleAt = -1;
 
   // The kind-4 stream.
