@@ -25,7 +25,16 @@ void PictureBox::setBackColor(const QColor& c) {
   cls();
 }
 
+void PictureBox::fitImage() {
+  if (size() == image_.size() || size().isEmpty()) return;
+  QImage resized(size(), QImage::Format_RGB32);
+  resized.fill(back_);
+  QPainter(&resized).drawImage(0, 0, image_);
+  image_ = resized;
+}
+
 void PictureBox::cls() {
+  fitImage();
   image_.fill(back_);
   currentX_ = left_;
   currentY_ = top_;
@@ -37,6 +46,7 @@ QPointF PictureBox::toPixels(double x, double y) const {
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2) {
+  fitImage();
   {
     QPainter p(&image_);
     QPen pen(foreColor_);
@@ -60,11 +70,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (size() == image_.size()) return;
-  QImage bigger(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  bigger.fill(back_);
-  QPainter(&bigger).drawImage(0, 0, image_);
-  image_ = bigger;
+  fitImage();
 }
 
 }  // namespace tavrin

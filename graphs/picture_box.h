@@ -52,6 +52,9 @@ class PictureBox : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The image follows the box's size (also before the box is first shown), keeping what
+  // was drawn.
+  void fitImage();
   QImage image_;
   QColor back_ = Qt::white;
   QColor foreColor_ = Qt::black;

@@ -300,7 +300,7 @@ void InstallGraphsModel(Amplifier& amp) {
     if (m.alarmSource) s = m.alarmSource(i);
     else {
       // The speed swings and drops at the alarm while the torque rises to overload.
-      s.raw[0] = i < 230 ? 1500 + Wave(600, i, 50) : 1500 - (i - 230) * 40;
+      s.raw[0] = 1500 + Wave(600, i, 50) - std::max(0, i - 230) * 60;
       s.raw[1] = 500 + i * 8;
     }
     return Reply::Data(Word(s.raw[0]) + Word(s.raw[1]));
