@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "core/window_services.h"
 #include "graphs/axissel_frm.h"
+#include "graphs/graph_widgets.h"
 #include "graphs/picture_box.h"
 #include "platform/failure.h"
 #include "platform/ui_seams.h"
@@ -20,7 +21,6 @@ namespace tavrin {
 
 namespace {
 constexpr std::size_t kCommandCount = 8;
-constexpr long kRed = 255, kGreen = 65280, kWhite = 16777215;
 
 // Design positions in twips, shown at 15 twips per pixel.
 template <class W>
@@ -110,14 +110,7 @@ void almgraph_frm::Form_Load() {
   AlarmGraphData& a = data();
   CaptionReader captions(app());
   setCaption(captions.seek("4201"));
-  SetCaption(Panel3D6[0], captions.next());
-  SetCaption(Panel3D6[1], captions.next());
-  std::string heading = captions.next();
-  SetCaption(Panel3D1[0], heading);
-  SetCaption(Panel3D7[0], heading);
-  heading = captions.next();
-  SetCaption(Panel3D2[0], heading);
-  SetCaption(Panel3D7[1], heading);
+  SetUpGraphHeadings(captions, {Panel3D6, Panel3D1, Panel3D2, {Panel3D7[0], Panel3D7[1]}, {Picture2, Picture3}});
   for (int i = 2; i <= 4; ++i) SetCaption(Panel3D7[i], captions.next());
   Command3D2[0]->setText(Ui(captions.next()));
   Command3D1->setText(Ui(captions.next()));
@@ -125,18 +118,6 @@ void almgraph_frm::Form_Load() {
   for (std::string& unit : AlarmAnalogUnits) unit = captions.next();
   for (std::string& l : a.AlarmStatisticsLabels) l = captions.next();
   Command3D2[1]->setText(Ui(captions.seek("0003")));
-
-  ColourLabel(Panel3D1[0], kRed, true);
-  ColourLabel(Panel3D7[0], kRed, true);
-  ColourLabel(Panel3D2[0], kGreen, true);
-  ColourLabel(Panel3D7[1], kGreen, true);
-  for (QLabel* l : {Panel3D1[2], Panel3D2[2], Panel3D6[0], Panel3D6[1]}) ColourLabel(l, -1, true);
-  for (auto [key, colour] : {std::pair{Picture2, kRed}, std::pair{Picture3, kGreen}}) {
-    key->setBackColor(ColorValue(kWhite));
-    key->setForeColor(ColorValue(colour));
-    const double middle = std::fabs(key->scaleHeight()) / 2;
-    key->line(50, middle, key->scaleWidth() - 50, middle);
-  }
 
   static const std::int16_t fullScales[5] = {3000, 300, 300, 300, 10000};
   for (int i = 0; i < 5; ++i) AlarmAnalogFullScale[i] = fullScales[i];

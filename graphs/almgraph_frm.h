@@ -11,6 +11,7 @@
 
 #include "core/child_window.h"
 #include "graphs/graph_data.h"
+#include "graphs/graph_widgets.h"
 
 class QLabel;
 class QLineEdit;

@@ -15,6 +15,7 @@
 #include "graphs/almgraph_frm.h"
 #include "graphs/graph_data.h"
 #include "graphs/graph_frm.h"
+#include "graphs/graph_widgets.h"
 #include "platform/cp932.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
@@ -39,15 +40,7 @@ axissel_frm::axissel_frm(App& app, QWidget* target, QWidget* parent)
     grid->addWidget(Text1[i], i + 1, 0);
     grid->addWidget(Panel3D1[i + 1], i + 1, 1);
   }
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
-    Command3D1[i]->setAutoDefault(false);
-    Command3D1[i]->setMinimumWidth(90);
-    connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
-    buttons->addWidget(Command3D1[i]);
-  }
+  QHBoxLayout* buttons = DialogButtonRow(this, Command3D1, [this](int i) { Command3D1_Click(i); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);

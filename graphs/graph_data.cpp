@@ -1,17 +1,12 @@
 #include "graphs/graph_data.h"
 
-#include <QLabel>
-#include <QVariant>
-#include <QWidget>
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 
 #include "core/app.h"
-#include "core/child_window.h"
 #include "core/helpers.h"
-#include "core/texts.h"
 #include "platform/cp932.h"
 #include "platform/failure.h"
 #include "platform/ui_seams.h"
@@ -150,41 +145,11 @@ std::string StatisticsLine(const std::array<std::string, 6>& labels, int heading
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-void SetCaption(QLabel* label, const std::string& cp932) {
-  label->setProperty("cp932", QByteArray::fromStdString(cp932));
-  label->setText(Ui(cp932));
-}
-
-std::string Caption(const QLabel* label) {
-  QVariant bytes = label->property("cp932");
-  return bytes.isValid() ? bytes.toByteArray().toStdString() : ToCp932(label->text());
-}
-
-void SetAmplitudeLabels(const std::array<QLabel*, 5>& labels, std::int32_t r) {
-  SetCaption(labels[0], std::to_string(r));
-  SetCaption(labels[1], HalfText(r));
-  SetCaption(labels[2], "0");
-  SetCaption(labels[3], HalfText(-r));
-  SetCaption(labels[4], std::to_string(-static_cast<std::int64_t>(r)));
-}
-
 std::int32_t WholeNumberField(const std::string& field) {
   const std::int64_t v = DecimalValue(field);
   if (v < INT32_MIN || v > INT32_MAX) throw RuntimeFailure(kOverflow, "number beyond 32 bits");
   return static_cast<std::int32_t>(v);
 }
-
-void ColourLabel(QLabel* label, long textColour, bool whiteBackground) {
-  QPalette p = label->palette();
-  if (textColour >= 0) p.setColor(QPalette::WindowText, QColor(textColour & 0xFF, (textColour >> 8) & 0xFF, (textColour >> 16) & 0xFF));
-  if (whiteBackground) {
-    p.setColor(QPalette::Window, Qt::white);
-    label->setAutoFillBackground(true);
-  }
-  label->setPalette(p);
-}
-
-std::string IndexedName(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
 
 std::string HexText(std::uint64_t value, int minDigits) {
   std::string hex = ToHex(value, 16);
@@ -201,19 +166,6 @@ Hourglass::Hourglass(App& app) : cursor_(app.platform.busy) {
 void Hourglass::release() {
   if (cursor_) cursor_->set(false);
   cursor_ = nullptr;
-}
-
-}  // namespace tavrin
-
-namespace tavrin {
-
-void PrintWindowImage(App& app, QWidget* window) {
-  Trap(app, [&] {
-    if (!app.platform.printer) throw RuntimeFailure(kDeviceUnavailable, "no printer");
-    std::unique_ptr<PrintJob> job = app.platform.printer->start(window->windowTitle());
-    PrintWidgetImage(*job, window);
-    if (!job->finish()) throw RuntimeFailure(kDeviceUnavailable, "the printout could not be finished");
-  });
 }
 
 }  // namespace tavrin

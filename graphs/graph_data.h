@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-class QLabel;
-class QWidget;
 
 namespace tavrin {
 
@@ -135,32 +133,15 @@ std::string StatisticsLine(const std::array<std::string, 6>& labels, int heading
 // True when the text is empty or holds only blanks.
 bool IsBlank(std::string_view text);
 
-// The caption of a label as the installation's code page 932 bytes. Labels keep the bytes
-// they were given, so that captions saved to a file come back exactly.
-void SetCaption(QLabel* label, const std::string& cp932);
-std::string Caption(const QLabel* label);
-
 // Upper-case hex without leading zeros beyond minDigits ("A" or "0A", "100").
 std::string HexText(std::uint64_t value, int minDigits);
-
-// The amplitude labels of a channel, top to bottom: r, r / 2, 0, -(r / 2), -r.
-void SetAmplitudeLabels(const std::array<QLabel*, 5>& labels, std::int32_t r);
 
 // A range or span field of a graph file: its leading number rounded half to even; 6 when it
 // does not fit a 32-bit integer.
 std::int32_t WholeNumberField(const std::string& field);
 
-// Text colour (a Windows colour value; negative: unchanged) and an optional white background.
-void ColourLabel(QLabel* label, long textColour, bool whiteBackground);
-
-// "Name(i)", the name of element i of a control array.
-std::string IndexedName(const char* name, int i);
-
 // The hex digit of a digital state (0..15).
 std::string HexDigit(int value);
-
-// Prints the image of a window with what its picture boxes show; failures are reported.
-void PrintWindowImage(App& app, QWidget* window);
 
 // The busy mouse pointer for the lifetime of the object (nothing when the platform has
 // none); release() restores the normal pointer early.

@@ -14,6 +14,7 @@
 #include "core/texts.h"
 #include "core/window_services.h"
 #include "graphs/axissel_frm.h"
+#include "graphs/graph_widgets.h"
 #include "graphs/graphsel_frm.h"
 #include "graphs/picture_box.h"
 #include "graphs/trigger_frm.h"
@@ -28,7 +29,6 @@ namespace tavrin {
 
 namespace {
 constexpr int kCommandCount = 13;
-constexpr long kRed = 255, kGreen = 65280, kWhite = 16777215;
 
 template <class W>
 W* Place(W* w, int x, int y, int width, int height) {
@@ -84,6 +84,7 @@ graph_frm::graph_frm(App& app) : ChildForm(app, "graph_frm") {
   Picture1->setScale(0, 2500, 5000, -2500);
   Picture2 = Place(control(new PictureBox(this), "Picture2"), 572, 4, 62, 18);
   Picture3 = Place(control(new PictureBox(this), "Picture3"), 572, 26, 62, 18);
+  // The keys' scale is in twips.
   for (PictureBox* key : {Picture2, Picture3}) key->setScale(0, 0, key->width() * 15.0, key->height() * 15.0);
 
   List1 = Place(control(new QListWidget(this), "List1"), plotLeft, 360, plotWidth, 44);
@@ -129,14 +130,7 @@ void graph_frm::Form_Load() {
 
   CaptionReader captions(app());
   setCaption(captions.seek("0601"));
-  SetCaption(Panel3D6[0], captions.next());
-  SetCaption(Panel3D6[1], captions.next());
-  std::string heading = captions.next();
-  SetCaption(Panel3D1[0], heading);
-  SetCaption(Panel3D7[0], heading);
-  heading = captions.next();
-  SetCaption(Panel3D2[0], heading);
-  SetCaption(Panel3D7[1], heading);
+  SetUpGraphHeadings(captions, {Panel3D6, Panel3D1, Panel3D2, {Panel3D7[0], Panel3D7[1]}, {Picture2, Picture3}});
   SetCaption(Panel3D7[2], captions.next());
   SetCaption(Panel3D7[3], captions.next());
   for (int i = 0; i < 4; ++i) Command3D2[i]->setText(Ui(captions.next()));
@@ -146,21 +140,6 @@ void graph_frm::Form_Load() {
   for (std::string& t : g.SamplingStatusTexts) t = captions.next();
   for (std::string& t : g.StatisticsLabels) t = captions.next();
   Command3D2[4]->setText(Ui(captions.seek("0003")));
-
-  ColourLabel(Panel3D1[0], kRed, true);
-  ColourLabel(Panel3D7[0], kRed, true);
-  ColourLabel(Panel3D2[0], kGreen, true);
-  ColourLabel(Panel3D7[1], kGreen, true);
-  for (QLabel* l : {Panel3D1[2], Panel3D2[2], Panel3D6[0], Panel3D6[1]}) ColourLabel(l, -1, true);
-  Picture2->setBackColor(ColorValue(kWhite));
-  Picture3->setBackColor(ColorValue(kWhite));
-  // The colour keys: one line across the middle of each, in its channel's colour and width.
-  for (auto [key, colour, width] : {std::tuple{Picture2, kRed, 1}, std::tuple{Picture3, kGreen, 2}}) {
-    key->setForeColor(ColorValue(colour));
-    key->setDrawWidth(width);
-    const double middle = key->scaleHeight() / 2;
-    key->line(50, middle, key->scaleWidth() - 50, middle);
-  }
 
   static const std::int16_t fullScales[5] = {3000, 300, 300, 300, 10000};
   for (int i = 0; i < 5; ++i) g.AnalogFullScale[i] = fullScales[i];

@@ -18,6 +18,7 @@
 #include "core/child_window.h"
 #include "core/command_table.h"
 #include "graphs/graph_data.h"
+#include "graphs/graph_widgets.h"
 
 class QLabel;
 class QLineEdit;

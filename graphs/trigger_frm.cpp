@@ -15,6 +15,7 @@
 #include "core/texts.h"
 #include "graphs/graph_data.h"
 #include "graphs/graph_frm.h"
+#include "graphs/graph_widgets.h"
 #include "graphs/picture_box.h"
 #include "graphs/signal_lists.h"
 #include "platform/data_files.h"
@@ -53,15 +54,7 @@ trigger_frm::trigger_frm(App& app, graph_frm* graph, QWidget* parent)
     Option3D2[i] = control(new QRadioButton(Frame3D2), "Option3D2(" + std::to_string(i) + ")");
     positions->addWidget(Option3D2[i]);
   }
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
-    Command3D1[i]->setAutoDefault(false);
-    Command3D1[i]->setMinimumWidth(90);
-    connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
-    buttons->addWidget(Command3D1[i]);
-  }
+  QHBoxLayout* buttons = DialogButtonRow(this, Command3D1, [this](int i) { Command3D1_Click(i); });
   auto* listColumn = new QVBoxLayout;
   listColumn->addWidget(Panel3D1);
   listColumn->addWidget(List1);

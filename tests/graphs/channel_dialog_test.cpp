@@ -17,19 +17,6 @@ namespace {
 
 using test::GraphRig;
 
-std::vector<std::string> Items(const QListWidget* list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list->count(); ++i) out.push_back(ListItemText(list, i));
-  return out;
-}
-
-std::vector<int> Selected(const QListWidget* list) {
-  std::vector<int> out;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) out.push_back(i);
-  return out;
-}
-
 // Replaces record n of a file of fixed records.
 void ReplaceRecord(const std::string& path, int length, int n, const std::string& content) {
   std::string bytes = test::ReadFile(path);
@@ -75,9 +62,9 @@ TEST_F(ChannelDialogTest, ClassicKindsListTheAmplifiersSignalsAndTheFixedQuantit
   open();
   bool closed = false;
   withDialog([&](graphsel_frm* d) {
-    EXPECT_EQ(Items(d->List1), (std::vector<std::string>{"SON ", "LSP ", "LSN ", "TL  ", "PC  ", "RES ", "CR  ", "EMG ",
+    EXPECT_EQ(test::ListItems(d->List1), (std::vector<std::string>{"SON ", "LSP ", "LSN ", "TL  ", "PC  ", "RES ", "CR  ", "EMG ",
                                                          "ST1 ", "ST2 ", "RD  ", "ZSP ", "INP ", "TLC ", "ALM ", "WNG "}));
-    EXPECT_EQ(Items(d->List2), (std::vector<std::string>{"Speed", "Torque", "Current", "Load", "Droop"}));
+    EXPECT_EQ(test::ListItems(d->List2), (std::vector<std::string>{"Speed", "Torque", "Current", "Load", "Droop"}));
     EXPECT_FALSE(w->Command3D1->isEnabled());
     d->List2->item(3)->setSelected(true);
     d->List2->item(1)->setSelected(true);
@@ -110,8 +97,8 @@ TEST_F(ChannelDialogTest, ClassicKindsListTheAmplifiersSignalsAndTheFixedQuantit
 
   // Reopened, the dialog marks the choice.
   withDialog([&](graphsel_frm* d) {
-    EXPECT_EQ(Selected(d->List1), (std::vector<int>{7, 10}));
-    EXPECT_EQ(Selected(d->List2), (std::vector<int>{1, 3}));
+    EXPECT_EQ(test::SelectedRows(d->List1), (std::vector<int>{7, 10}));
+    EXPECT_EQ(test::SelectedRows(d->List2), (std::vector<int>{1, 3}));
     d->Command3D1[1]->click();
   });
   EXPECT_TRUE(w->Command3D1->isEnabled() == false);  // disabled from the dialog's loading on
@@ -198,7 +185,7 @@ TEST(ChannelDialogKind4, TheAnalogListFollowsTheSoftwareNumberAndTheHiddenQuanti
     rig.data().ShowHiddenQuantity = skips ? 0 : 1;
     std::vector<std::string> items;
     rig.onDialog<graphsel_frm>([&](graphsel_frm* d) {
-      items = Items(d->List2);
+      items = test::ListItems(d->List2);
       d->List2->item(0)->setSelected(true);
       d->List2->item(2)->setSelected(true);
       d->Command3D1[0]->click();
@@ -225,8 +212,8 @@ TEST(ChannelDialogMaps, KindsWithMapFilesListTheNamedRecords) {
   auto* w = rig.open();
   std::vector<std::string> signalItems, analogItems;
   rig.onDialog<graphsel_frm>([&](graphsel_frm* d) {
-    signalItems = Items(d->List1);
-    analogItems = Items(d->List2);
+    signalItems = test::ListItems(d->List1);
+    analogItems = test::ListItems(d->List2);
     for (int i : {0, 1, 2, 3}) d->List1->item(i)->setSelected(true);
     d->List2->item(1)->setSelected(true);
     d->Command3D1[0]->click();

@@ -18,6 +18,7 @@
 #include "graphs/graph_frm.h"
 #include "core/serial_link.h"
 #include "graphs/register_graphs.h"
+#include "graphs/signal_lists.h"
 #include "tests/support/window_rig.h"
 #include "tools/ampsim/connect.h"
 #include "tools/ampsim/graphs_model.h"
@@ -32,6 +33,19 @@ inline int CountPixels(const QImage& image, QColor colour, QRect area = QRect())
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y) == colour;
   return n;
+}
+
+// The entries of a list as code page 932 texts, and the rows selected.
+inline std::vector<std::string> ListItems(const QListWidget* list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list->count(); ++i) out.push_back(ListItemText(list, i));
+  return out;
+}
+inline std::vector<int> SelectedRows(const QListWidget* list) {
+  std::vector<int> out;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) out.push_back(i);
+  return out;
 }
 
 class PlainGraphForm : public ChildForm {

@@ -19,12 +19,6 @@ namespace {
 
 using test::GraphRig;
 
-std::vector<std::string> Items(const QListWidget* list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list->count(); ++i) out.push_back(ListItemText(list, i));
-  return out;
-}
-
 struct CodeCase {
   int kind;
   int row;
@@ -65,7 +59,7 @@ TEST(TriggerDialog, ClassicKindsListTheNamesAndTheNoTriggerItem) {
   auto* w = rig.open();
   std::vector<std::string> items;
   rig.onDialog<trigger_frm>([&](trigger_frm* d) {
-    items = Items(d->List1);
+    items = test::ListItems(d->List1);
     d->Command3D1[1]->click();
   });
   rig.click(w->Command3D2[3]);
@@ -130,7 +124,7 @@ TEST(TriggerDialog, KindFourOffersTheChosenDigitalChannels) {
   rig.chooseChannels(w, {0}, {0, 6});  // SON and ALM
   std::vector<std::string> items;
   rig.onDialog<trigger_frm>([&](trigger_frm* d) {
-    items = Items(d->List1);
+    items = test::ListItems(d->List1);
     d->List1->setCurrentRow(1);
     d->Command3D1[0]->click();
   });
@@ -198,7 +192,7 @@ TEST(TriggerDialog, AMapWithoutNamedRecordsOffersOnlyNoTrigger) {
   auto* w = rig.open();
   std::vector<std::string> items;
   rig.onDialog<trigger_frm>([&](trigger_frm* d) {
-    items = Items(d->List1);
+    items = test::ListItems(d->List1);
     d->Command3D1[1]->click();
   });
   rig.click(w->Command3D2[3]);

@@ -1,0 +1,103 @@
+#include "graphs/graph_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVariant>
+#include <cmath>
+#include <memory>
+
+#include "core/app.h"
+#include "core/child_window.h"
+#include "core/texts.h"
+#include "graphs/graph_data.h"
+#include "graphs/picture_box.h"
+#include "platform/cp932.h"
+#include "platform/failure.h"
+#include "platform/ui_seams.h"
+
+namespace tavrin {
+
+namespace {
+constexpr long kRed = 255, kGreen = 65280;
+}
+
+void SetCaption(QLabel* label, const std::string& cp932) {
+  label->setProperty("cp932", QByteArray::fromStdString(cp932));
+  label->setText(Ui(cp932));
+}
+
+std::string Caption(const QLabel* label) {
+  QVariant bytes = label->property("cp932");
+  return bytes.isValid() ? bytes.toByteArray().toStdString() : ToCp932(label->text());
+}
+
+void ColourLabel(QLabel* label, long textColour, bool whiteBackground) {
+  QPalette p = label->palette();
+  if (textColour >= 0) p.setColor(QPalette::WindowText, ColorValue(textColour));
+  if (whiteBackground) {
+    p.setColor(QPalette::Window, Qt::white);
+    label->setAutoFillBackground(true);
+  }
+  label->setPalette(p);
+}
+
+std::string IndexedName(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+
+void SetAmplitudeLabels(const std::array<QLabel*, 5>& labels, std::int32_t r) {
+  SetCaption(labels[0], std::to_string(r));
+  SetCaption(labels[1], HalfText(r));
+  SetCaption(labels[2], "0");
+  SetCaption(labels[3], HalfText(-r));
+  SetCaption(labels[4], std::to_string(-static_cast<std::int64_t>(r)));
+}
+
+void SetUpGraphHeadings(CaptionReader& captions, const GraphHeadingLabels& l) {
+  SetCaption(l.timeAxis[0], captions.next());
+  SetCaption(l.timeAxis[1], captions.next());
+  for (int c = 0; c < 2; ++c) {
+    const std::string heading = captions.next();
+    QLabel* channel = (c == 0 ? l.channel1 : l.channel2)[0];
+    SetCaption(channel, heading);
+    SetCaption(l.legend[c], heading);
+    ColourLabel(channel, c == 0 ? kRed : kGreen, true);
+    ColourLabel(l.legend[c], c == 0 ? kRed : kGreen, true);
+  }
+  for (QLabel* label : {l.channel1[2], l.channel2[2], l.timeAxis[0], l.timeAxis[1]}) ColourLabel(label, -1, true);
+  // Each key: one line across its middle in its channel's colour and trace width, 50 units
+  // short of either end.
+  for (int c = 0; c < 2; ++c) {
+    PictureBox* key = l.keys[c];
+    key->setBackColor(Qt::white);
+    key->setForeColor(ColorValue(c == 0 ? kRed : kGreen));
+    key->setDrawWidth(c + 1);
+    const double middle = std::fabs(key->scaleHeight()) / 2;
+    key->line(50, middle, key->scaleWidth() - 50, middle);
+  }
+}
+
+QHBoxLayout* DialogButtonRow(QWidget* dialog, std::array<QPushButton*, 2>& buttons,
+                             const std::function<void(int)>& onClick) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (int i = 0; i < 2; ++i) {
+    buttons[i] = new QPushButton(dialog);
+    buttons[i]->setObjectName(QString::fromStdString(IndexedName("Command3D1", i)));
+    buttons[i]->setAutoDefault(false);
+    buttons[i]->setMinimumWidth(90);
+    QObject::connect(buttons[i], &QPushButton::clicked, dialog, [onClick, i] { onClick(i); });
+    row->addWidget(buttons[i]);
+  }
+  return row;
+}
+
+void PrintWindowImage(App& app, QWidget* window) {
+  Trap(app, [&] {
+    if (!app.platform.printer) throw RuntimeFailure(kDeviceUnavailable, "no printer");
+    std::unique_ptr<PrintJob> job = app.platform.printer->start(window->windowTitle());
+    PrintWidgetImage(*job, window);
+    if (!job->finish()) throw RuntimeFailure(kDeviceUnavailable, "the printout could not be finished");
+  });
+}
+
+}  // namespace tavrin
