@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVariant>
 #include <cmath>
 #include <memory>
@@ -89,6 +90,33 @@ QHBoxLayout* DialogButtonRow(QWidget* dialog, std::array<QPushButton*, 2>& butto
     row->addWidget(buttons[i]);
   }
   return row;
+}
+
+void ListDialog::showEvent(QShowEvent* event) {
+  DialogForm::showEvent(event);
+  // The dialog's own event loop runs the activation, so that closing it from there ends
+  // that loop.
+  if (activationQueued_) return;
+  activationQueued_ = true;
+  QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void ListDialog::Form_Activate() {
+  if (LoadFailed == 1) {
+    reject();
+    return;
+  }
+  if (activated_) return;
+  bool built = false;
+  {
+    Hourglass busy(app());
+    Trap(app(), [&] { built = buildLists(); });
+  }
+  if (!built) {
+    reject();
+    return;
+  }
+  activated_ = true;
 }
 
 void PrintWindowImage(App& app, QWidget* window) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "core/child_window.h"
+
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -49,6 +51,23 @@ void SetUpGraphHeadings(CaptionReader& captions, const GraphHeadingLabels& label
 // The OK (0) and Cancel (1) buttons at the right of a row; a click calls onClick(index).
 QHBoxLayout* DialogButtonRow(QWidget* dialog, std::array<QPushButton*, 2>& buttons,
                              const std::function<void(int)>& onClick);
+
+// A selection dialog that builds its lists on its first activation, under the busy
+// pointer, and closes when they cannot be built (the reason has been reported).
+class ListDialog : public DialogForm {
+ public:
+  using DialogForm::DialogForm;
+  void Form_Activate();
+
+ protected:
+  // False when a list could not be built; a run-time failure is reported and counts so.
+  virtual bool buildLists() = 0;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool activated_ = false;
+  bool activationQueued_ = false;
+};
 
 // Prints the image of a window with what its picture boxes show; failures are reported.
 void PrintWindowImage(App& app, QWidget* window);

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/app.h"
@@ -52,7 +51,7 @@ std::vector<int> SelectedRows(const QListWidget* list) {
 }  // namespace
 
 graphsel_frm::graphsel_frm(App& app, graph_frm* graph, QWidget* parent)
-    : DialogForm(app, "graphsel_frm", parent), graph_(graph) {
+    : ListDialog(app, "graphsel_frm", parent), graph_(graph) {
   for (int i = 0; i < 4; ++i) Panel3D3[i] = control(new QLabel(this), "Panel3D3(" + std::to_string(i) + ")");
   List1 = control(new QListWidget(this), "List1");
   List2 = control(new QListWidget(this), "List2");
@@ -95,7 +94,6 @@ graphsel_frm::graphsel_frm(App& app, graph_frm* graph, QWidget* parent)
 GraphData& graphsel_frm::data() const { return app().state<GraphData>(); }
 
 void graphsel_frm::Form_Load() {
-  activated_ = 0;
   AmplifierSoftwareNumber.clear();
   InitChildForm(app(), this);
   CenterForm(app(), this);
@@ -110,33 +108,6 @@ void graphsel_frm::Form_Load() {
   for (const std::string& text : GroupTexts(app(), "0701", 6)) AddListItem(List2, text);
   Command3D1[0]->setText(Ui(captions.seek("0001")));
   Command3D1[1]->setText(Ui(captions.next()));
-}
-
-void graphsel_frm::showEvent(QShowEvent* event) {
-  DialogForm::showEvent(event);
-  // The dialog's own event loop runs the activation, so that closing it from there ends
-  // that loop.
-  if (activationQueued_) return;
-  activationQueued_ = true;
-  QTimer::singleShot(0, this, [this] { Form_Activate(); });
-}
-
-void graphsel_frm::Form_Activate() {
-  if (LoadFailed == 1) {
-    reject();
-    return;
-  }
-  if (activated_ != 0) return;
-  bool built = false;
-  {
-    Hourglass busy(app());
-    Trap(app(), [&] { built = buildLists(); });
-  }
-  if (!built) {
-    reject();
-    return;
-  }
-  activated_ = 1;
 }
 
 bool graphsel_frm::buildLists() {

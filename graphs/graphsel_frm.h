@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/child_window.h"
+#include "graphs/graph_widgets.h"
 
 class QLabel;
 class QListWidget;
@@ -20,14 +21,12 @@ namespace tavrin {
 class graph_frm;
 struct GraphData;
 
-class graphsel_frm : public DialogForm {
+class graphsel_frm : public ListDialog {
   Q_OBJECT
 
  public:
   graphsel_frm(App& app, graph_frm* graph, QWidget* parent = nullptr);
 
-  // The first activation: builds the lists; a failure closes the dialog.
-  void Form_Activate();
   // 0 OK, 1 Cancel.
   void Command3D1_Click(int index);
   // 0 the first preset (set*.dat), 1 the second (over*.dat).
@@ -47,11 +46,10 @@ class graphsel_frm : public DialogForm {
 
  protected:
   void Form_Load() override;
-  void showEvent(QShowEvent* event) override;
+  bool buildLists() override;
 
  private:
   GraphData& data() const;
-  bool buildLists();
   void confirm();
   // The list position an analog channel sends for the kinds that name it by position.
   std::string analogIndex(int position) const;
@@ -64,8 +62,6 @@ class graphsel_frm : public DialogForm {
   graph_frm* graph_;
   std::vector<std::string> commands_;
   std::vector<std::string> fixedQuantities_;
-  int activated_ = 0;
-  bool activationQueued_ = false;
 };
 
 }  // namespace tavrin

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/app.h"
@@ -30,7 +29,7 @@ constexpr std::size_t kCommandCount = 4;
 }
 
 trigger_frm::trigger_frm(App& app, graph_frm* graph, QWidget* parent)
-    : DialogForm(app, "trigger_frm", parent), graph_(graph) {
+    : ListDialog(app, "trigger_frm", parent), graph_(graph) {
   Panel3D1 = control(new QLabel(this), "Panel3D1(0)");
   List1 = control(new QListWidget(this), "List1");
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -71,7 +70,6 @@ trigger_frm::trigger_frm(App& app, graph_frm* graph, QWidget* parent)
 }
 
 void trigger_frm::Form_Load() {
-  opened_ = 0;
   InitChildForm(app(), this);
   CenterForm(app(), this);
   commands_ = CommandGroupLoad(app(), "38", kCommandCount);
@@ -99,34 +97,7 @@ void trigger_frm::Form_Load() {
   }
 }
 
-void trigger_frm::showEvent(QShowEvent* event) {
-  DialogForm::showEvent(event);
-  // The dialog's own event loop runs the activation, so that closing it from there ends
-  // that loop.
-  if (activationQueued_) return;
-  activationQueued_ = true;
-  QTimer::singleShot(0, this, [this] { Form_Activate(); });
-}
-
-void trigger_frm::Form_Activate() {
-  if (LoadFailed == 1) {
-    reject();
-    return;
-  }
-  if (opened_ != 0) return;
-  bool built = false;
-  {
-    Hourglass busy(app());
-    Trap(app(), [&] { built = buildList(); });
-  }
-  if (!built) {
-    reject();
-    return;
-  }
-  opened_ = 1;
-}
-
-bool trigger_frm::buildList() {
+bool trigger_frm::buildLists() {
   GraphData& g = app().state<GraphData>();
   const int kind = app().core.ModelKind;
   if (kind == kStreamKind) {

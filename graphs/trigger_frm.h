@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/child_window.h"
+#include "graphs/graph_widgets.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,13 +23,12 @@ namespace tavrin {
 class graph_frm;
 class MetafileView;
 
-class trigger_frm : public DialogForm {
+class trigger_frm : public ListDialog {
   Q_OBJECT
 
  public:
   trigger_frm(App& app, graph_frm* graph, QWidget* parent = nullptr);
 
-  void Form_Activate();
   // 0 OK, 1 Cancel.
   void Command3D1_Click(int index);
 
@@ -51,17 +51,14 @@ class trigger_frm : public DialogForm {
 
  protected:
   void Form_Load() override;
-  void showEvent(QShowEvent* event) override;
+  bool buildLists() override;
 
  private:
-  bool buildList();
   void ApplyTrigger(bool streamed);
 
   graph_frm* graph_;
   std::vector<std::string> commands_;
   std::vector<std::string> positionCaptions_;
-  int opened_ = 0;
-  bool activationQueued_ = false;
 };
 
 }  // namespace tavrin
