@@ -23,11 +23,6 @@ namespace {
 constexpr int kRecordLength = 44;
 constexpr long kBlack = 0, kBlue = 16711680, kRed = 255, kGreen = 65280;
 
-double MappedHeight(std::int16_t h, std::int32_t range, double v) {
-  if (range == 0) throw RuntimeFailure(kDivisionByZero, "channel range of zero");
-  return std::clamp(h / (2.0 * range) * v + h / 2.0, -100.0, h + 100.0);
-}
-
 struct AlarmSampleRecord {
   double ch1 = 0, ch2 = 0, time = 0;
 };
@@ -72,9 +67,9 @@ void almgraph_frm::DrawAlarmGraph() {
   struct Point {
     double x = 0, y = 0;
   } last[2];
-  last[0] = {static_cast<double>(width), MappedHeight(height, a.AlarmCh1Range, a.AlarmCh1Data[255].value_or(0))};
+  last[0] = {static_cast<double>(width), PlotHeightOf(height, a.AlarmCh1Data[255].value_or(0), a.AlarmCh1Range)};
   if (channel2)
-    last[1] = {static_cast<double>(width), MappedHeight(height, a.AlarmCh2Range, a.AlarmCh2Data[255].value_or(0))};
+    last[1] = {static_cast<double>(width), PlotHeightOf(height, a.AlarmCh2Data[255].value_or(0), a.AlarmCh2Range)};
   double dx = 0;
   if (a.AlarmTimeData[255])
     dx = width * *a.AlarmTimeData[255] / std::fabs(CaptionDivisor(Caption(Panel3D5[0])));
@@ -86,7 +81,7 @@ void almgraph_frm::DrawAlarmGraph() {
       Picture1->setForeColor(ColorValue(c == 0 ? kRed : kGreen));
       const Sample& sample = (c == 0 ? a.AlarmCh1Data : a.AlarmCh2Data)[i];
       const double v = static_cast<double>(RoundHalfEven(sample.value_or(0)));
-      const double y = MappedHeight(height, c == 0 ? a.AlarmCh1Range : a.AlarmCh2Range, v);
+      const double y = PlotHeightOf(height, v, c == 0 ? a.AlarmCh1Range : a.AlarmCh2Range);
       Picture1->line(last[c].x, last[c].y, last[c].x + dx, y);
       last[c] = {last[c].x + dx, y};
     }

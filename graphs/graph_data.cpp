@@ -125,6 +125,11 @@ double CaptionDivisor(const std::string& caption) {
   return *value;
 }
 
+double PlotHeightOf(double plotHeight, double value, std::int32_t range) {
+  if (range == 0) throw RuntimeFailure(kDivisionByZero, "channel range of zero");
+  return std::clamp(plotHeight / 2 + value * plotHeight / (2.0 * range), -100.0, plotHeight + 100);
+}
+
 std::string StatisticsLine(const std::array<std::string, 6>& labels, int heading, const Sample* samples, int count) {
   // Lower than any sample can be.
   std::int64_t maximum = -214748648, minimum = 2147483647, sum = 0;

@@ -125,6 +125,11 @@ std::optional<double> StrictNumber(std::string_view text);
 // The number a caption shows, as a divisor: 13 when it is no number, 11 when it is 0.
 double CaptionDivisor(const std::string& caption);
 
+// The height of a value in a plot of the given height for a channel range: +range at the
+// top, -range at the bottom; a value far outside leaves the plot by at most 100 units.
+// A range of 0 is failure 11.
+double PlotHeightOf(double plotHeight, double value, std::int32_t range);
+
 // One statistics line: the heading label, then the maximum, minimum, average and RMS of
 // the first count samples (an empty sample counts 0), each value rounded to an integer
 // first; labels 1 to 4 stand before the four figures.

@@ -10,7 +10,6 @@
 // label, Panel3D5(5)) and the trigger position (Panel3D12(1), whose first three letters
 // "pos", "cen" or "pre" put 1/8, 1/2 or 7/8 of the samples before the trigger).
 
-#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -76,8 +75,6 @@ class graph_frm : public ChildForm, public FileWindow {
   void saveFileRoutine() override { SaveGraphFile(); }
   void printRoutine() override;
   QLineEdit* fileNameBox() override { return Panel3D10; }
-
-  bool sampling() const { return running_; }
 
   // Controls, named as the dialogs and the file address them.
   PictureBox* Picture1 = nullptr;

@@ -37,14 +37,6 @@ int CheckedCount(int count) {
   return count;
 }
 
-// The height of a value in a plot of the given height for the channel's range; a value far
-// outside the range leaves the plot by at most 100 units.
-double Height(float plotHeight, double value, std::int32_t range) {
-  if (range == 0) throw RuntimeFailure(kDivisionByZero, "channel range of zero");
-  const double h = plotHeight;
-  double y = h / 2 + value * h / (2.0 * range);
-  return std::clamp(y, -100.0, h + 100);
-}
 }  // namespace
 
 void graph_frm::DrawGraph() {
@@ -102,9 +94,9 @@ void graph_frm::drawGraph() {
     double x = 0, y = 0;
   } last[2];
   auto startPoints = [&] {
-    if (g.Ch1Range != 0) last[0] = {x0, Height(g.PlotHeight, At(g.GraphCh1Data, a).value_or(0), g.Ch1Range)};
+    if (g.Ch1Range != 0) last[0] = {x0, PlotHeightOf(g.PlotHeight, At(g.GraphCh1Data, a).value_or(0), g.Ch1Range)};
     if (g.GraphCh2Data[0] && g.Ch2Range != 0)
-      last[1] = {x0, Height(g.PlotHeight, At(g.GraphCh2Data, a).value_or(0), g.Ch2Range)};
+      last[1] = {x0, PlotHeightOf(g.PlotHeight, At(g.GraphCh2Data, a).value_or(0), g.Ch2Range)};
     for (PictureBox* strip : Picture4) strip->setCurrentX(x0);
   };
   startPoints();
@@ -128,7 +120,7 @@ void graph_frm::drawGraph() {
       Picture1->setDrawWidth(c == 0 ? 1 : 2);
       Picture1->setForeColor(ColorValue(c == 0 ? kRed : kGreen));
       const Sample& v = At(c == 0 ? g.GraphCh1Data : g.GraphCh2Data, j);
-      const double y = Height(g.PlotHeight, v.value_or(0), c == 0 ? g.Ch1Range : g.Ch2Range);
+      const double y = PlotHeightOf(g.PlotHeight, v.value_or(0), c == 0 ? g.Ch1Range : g.Ch2Range);
       Picture1->line(last[c].x, last[c].y, last[c].x + step, y);
       last[c] = {last[c].x + step, y};
     }
