@@ -56,6 +56,9 @@ class Amplifier {
   // Handlers by command-table key ("1001") and by literal command code.
   void on(const std::string& key, Handler handler) { byKey_[key] = std::move(handler); }
   void onCommand(const std::string& code, Handler handler) { byCode_[code] = std::move(handler); }
+  // The answer of the handler of the request's key (an error reply when it has none), for a
+  // command-code handler that serves only some requests of its code.
+  Reply answerByKey(const Request& request);
 
   // The next `times` replies suffer the fault.
   void injectFault(Fault fault, int times = 1, char letter = 'B', std::size_t floodBytes = 20000);
@@ -119,6 +122,7 @@ void InstallParameterModel(Amplifier& amp);
 void InstallAlarmModel(Amplifier& amp);
 void InstallDiagnosisModel(Amplifier& amp);
 void InstallMonitorModel(Amplifier& amp);
+void InstallPointProgramsModel(Amplifier& amp);
 
 bool IsStationKind(int kind);
 
