@@ -1,5 +1,7 @@
 #include "programs/point_store.h"
 
+#include <algorithm>
+
 #include "core/app.h"
 #include "core/helpers.h"
 #include "programs/prgedit2_frm.h"
@@ -64,8 +66,10 @@ void TerminateProgram(App& app, int n) {
     p.WorkText = std::string("STOP") + ProgramLineEnd;
     return;
   }
+  // Words that hold a STOP are ended already, even when a word of no instruction left an
+  // empty slot before it: that slot is no end of the program.
+  if (std::find(w.begin(), w.end(), kStopWord) != w.end()) return;
   for (int i = 1; i < kProgramWords; ++i) {
-    if (w[i - 1] == kStopWord) return;
     if (w[i] != 0) continue;
     w[i] = kStopWord;
     if (!EndsWithLineEnd(p.WorkText)) p.WorkText += ProgramLineEnd;

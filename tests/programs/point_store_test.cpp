@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         TerminateCase{{MOV | 1, TIM | 2}, "MOV(1)\r\nTIM(2)", {MOV | 1, TIM | 2, STOP}, "MOV(1)\r\nTIM(2)\r\nSTOP\r\n"},
         TerminateCase{{MOV | 1, TIM | 2}, "MOV(1)\r\nTIM(2)\r\n", {MOV | 1, TIM | 2, STOP}, "MOV(1)\r\nTIM(2)\r\nSTOP\r\n"},
         TerminateCase{{MOV | 1, STOP}, "MOV(1)\r\nSTOP\r\n", {MOV | 1, STOP}, "MOV(1)\r\nSTOP\r\n"},
-        // A word that is no instruction still ends the scan only at the first empty slot.
-        TerminateCase{{STOP, MOV | 1}, "x", {STOP, MOV | 1}, "x"}),
+        TerminateCase{{STOP, MOV | 1}, "x", {STOP, MOV | 1}, "x"},
+        // The empty slot of a skipped word before the STOP is no end of the program.
+        TerminateCase{{MOV | 1, 0, STOP}, "MOV(1)\r\nSTOP\r\n", {MOV | 1, 0, STOP}, "MOV(1)\r\nSTOP\r\n"}),
     test::CaseName());
 
 TEST(TerminateProgram, SixtyWordsWithoutStopStayAsTheyAre) {
