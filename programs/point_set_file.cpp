@@ -205,6 +205,10 @@ void SaveProgramSetFile(App& app) {
   }
   s.ProgramsEdited = 0;
   for (int n = 0; n < kProgramCount; ++n) {
+    // The saved texts become the applied texts. The work words may be those of a failed
+    // compile or none at all; they do not belong to the text, so the applied words stay.
+    ProgramRecord& p = s.ProgramStore[n];
+    p.WorkWords = p.Words;
     CopyProgramWords(app, n);
     DisableEditorApply(app, n);
   }
