@@ -75,12 +75,19 @@ void prgope3_frm::Form_Load() {
   Panel3D1[0]->setText(Ui(programText));
   transfer.commands.ReadWordCommand = CommandCode(CommandSingleKeyLoad(app(), "5601"));
   MonitorCommands = CommandGroupLoad(app(), "57", 24);
-  transfer.onDamagedMemory = [this] {
-    if (!app().windows) return;
-    auto* data = dynamic_cast<prgope2_frm*>(app().windows->findWindow("prgope2_frm"));
-    if (!data) data = dynamic_cast<prgope2_frm*>(app().windows->showWindow("prgope2_frm"));
-    if (data) data->addReferenceEntry();
-    ShowEditor(app(), kCombinedListing);
+  // The listing opens once this activation has ended: windows shown from inside it would
+  // hand the activation back to the monitor, and every activation reads the memory again.
+  transfer.onDamagedMemory = [&app = app()] {
+    // The window manager lives no longer than the application state the listing needs.
+    auto* context = dynamic_cast<QObject*>(app.windows);
+    if (!context) return;
+    QTimer::singleShot(0, context, [&app] {
+      if (!app.windows) return;
+      auto* data = dynamic_cast<prgope2_frm*>(app.windows->findWindow("prgope2_frm"));
+      if (!data) data = dynamic_cast<prgope2_frm*>(app.windows->showWindow("prgope2_frm"));
+      if (data) data->addReferenceEntry();
+      ShowEditor(app, kCombinedListing);
+    });
   };
 }
 
