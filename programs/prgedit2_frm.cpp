@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kWidthTwips = 6300;
-constexpr int kHeightTwips = 4500;
+constexpr int kHeightTwips = 4200;
 constexpr int kHeightWithListTwips = 6000;
 constexpr int kCascadeTwips = 300;
 
