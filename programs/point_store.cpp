@@ -1,5 +1,6 @@
 #include "programs/point_store.h"
 
+#include <QMdiSubWindow>
 #include <algorithm>
 
 #include "core/app.h"
@@ -127,6 +128,11 @@ bool AnyProgramEdited(App& app) {
   for (int n = 0; n < kProgramCount; ++n)
     if (EditorIsOpen(app, n) && EditorHasUnappliedEdits(app, n)) return true;
   return false;
+}
+
+void SetFormSizeTwips(QWidget* window, int widthTwips, int heightTwips) {
+  window->setFixedSize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->adjustSize();
 }
 
 ProgramBusyPointer::ProgramBusyPointer(App& app) {

@@ -15,6 +15,8 @@
 
 #include "platform/ui_seams.h"
 
+class QWidget;
+
 namespace tavrin {
 
 class App;
@@ -109,6 +111,10 @@ bool IsBlankText(const std::string& text);
 void CommitEditorTexts(App& app);
 // True when the programs hold changes in no file or an open editor has unapplied edits.
 bool AnyProgramEdited(App& app);
+
+// Fixes a window's size, given in twips (15 to a pixel), and fits its frame to it.
+void SetFormSizeTwips(QWidget* window, int widthTwips, int heightTwips);
+inline constexpr int kTwipsPerPixel = 15;
 
 // The busy pointer for the lifetime of the guard (nothing without a platform pointer).
 class ProgramBusyPointer {

@@ -25,7 +25,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kWidthTwips = 6300;
 constexpr int kHeightTwips = 4200;
 constexpr int kHeightWithListTwips = 6000;
@@ -64,11 +63,6 @@ int EntryLineNumber(const std::string& entry) {
   int n = 0;
   while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && n < 100000) n = n * 10 + (entry[i++] - '0');
   return n;
-}
-
-void SetFormSize(ChildForm* form, int widthTwips, int heightTwips) {
-  form->setFixedSize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
-  if (QMdiSubWindow* frame = form->frame()) frame->adjustSize();
 }
 
 }  // namespace
@@ -116,7 +110,7 @@ prgedit2_frm::prgedit2_frm(App& app, int editorIndex) : ChildForm(app, "prgedit2
   List1->hide();
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
 
-  SetFormSize(this, kWidthTwips, kHeightTwips);
+  SetFormSizeTwips(this, kWidthTwips, kHeightTwips);
 }
 
 void prgedit2_frm::Form_Load() {
@@ -264,7 +258,7 @@ void prgedit2_frm::refreshErrors() {
 void prgedit2_frm::showErrorList() {
   const auto& entries = PointPrograms(app()).ErrorLists[EditorIndex];
   if (entries.empty()) return;
-  SetFormSize(this, kWidthTwips, kHeightWithListTwips);
+  SetFormSizeTwips(this, kWidthTwips, kHeightWithListTwips);
   List1->show();
   List1->setCurrentRow(0);
   selectEditorLine(EntryLineNumber(entries[0]));

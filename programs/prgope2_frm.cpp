@@ -21,7 +21,6 @@
 namespace tavrin {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
 constexpr int kWidthTwips = 6600;
 constexpr int kHeightTwips = 4110;
 constexpr int kHeightWithListTwips = 6300;
@@ -86,12 +85,7 @@ prgope2_frm::prgope2_frm(App& app) : ChildForm(app, "prgope2_frm"), transfer(app
   place(List1, 120, 3960, 6360, 2160);
   List1->hide();
 
-  setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
-}
-
-void prgope2_frm::setHeightTwips(int twips) {
-  setFixedSize(Px(kWidthTwips), Px(twips));
-  if (QMdiSubWindow* f = frame()) f->adjustSize();
+  SetFormSizeTwips(this, kWidthTwips, kHeightTwips);
 }
 
 void prgope2_frm::Form_Load() {
@@ -177,7 +171,7 @@ void prgope2_frm::Command3D1_Click(int index) {
       if (DifferenceListShown == 1) {
         List1->clear();
         List1->hide();
-        setHeightTwips(kHeightTwips);
+        SetFormSizeTwips(this, kWidthTwips, kHeightTwips);
         DifferenceListShown = 0;
         return;
       }
@@ -210,7 +204,7 @@ void prgope2_frm::ShowProgramList() {
       if (word != p.WorkWords[step - 1]) {
         List1->addItem(Ui(DifferenceLine(s.Instructions, n + 1, step, word)));
         List1->show();
-        setHeightTwips(kHeightWithListTwips);
+        SetFormSizeTwips(this, kWidthTwips, kHeightWithListTwips);
         DifferenceListShown = 1;
         added = true;
       }

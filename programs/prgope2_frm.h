@@ -64,7 +64,6 @@ class prgope2_frm : public ChildForm, public FileWindow {
 
  private:
   void loadWindow();
-  void setHeightTwips(int twips);
   void showCapacity(bool show);
 };
 

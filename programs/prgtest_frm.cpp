@@ -262,32 +262,34 @@ bool prgtest_frm::enterTestMode() {
   return true;
 }
 
+bool prgtest_frm::pollExchange(int entryIndex, const std::string& data, int length, std::string* reply) {
+  std::string r;
+  if (!send(entryIndex, data, length, &r)) {
+    Timer1->stop();
+    closeForm();
+    return false;
+  }
+  if (reply) {
+    *reply = r;
+    if (DetectAlarmOnset(app(), r)) {
+      closeOnAlarm();
+      return false;
+    }
+  }
+  return true;
+}
+
 void prgtest_frm::Timer1_Timer() {
   if (!tickAllowed()) return;
   bool ok = Trap(app(), [this] {
     PollStarted = 1;
-    std::string reply;
-    if (!send(9, "", 13, &reply)) {
-      Timer1->stop();
-      closeForm();
+    std::string status, outputs;
+    if (!pollExchange(9, "", 13, &status) || !pollExchange(4, SimulatedInputText1, 5) ||
+        !pollExchange(21, SimulatedInputText2, 5) || !pollExchange(19, "", 13, &outputs))
       return;
-    }
-    if (DetectAlarmOnset(app(), reply)) {
-      closeOnAlarm();
-      return;
-    }
-    if (!send(4, SimulatedInputText1, 5) || !send(21, SimulatedInputText2, 5) || !send(19, "", 13, &reply)) {
-      Timer1->stop();
-      closeForm();
-      return;
-    }
-    if (DetectAlarmOnset(app(), reply)) {
-      closeOnAlarm();
-      return;
-    }
-    const std::uint32_t outputs = DataWord(reply).value_or(0);
+    const std::uint32_t word = DataWord(outputs).value_or(0);
     const ProgramTestState& s = state();
-    for (int k = 0; k < kOutputLamps; ++k) Shape1[k]->setLit((outputs & Bit(s.OutputDeviceBits[k])) != 0);
+    for (int k = 0; k < kOutputLamps; ++k) Shape1[k]->setLit((word & Bit(s.OutputDeviceBits[k])) != 0);
   });
   if (!ok) {
     Timer1->stop();

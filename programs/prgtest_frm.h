@@ -99,6 +99,9 @@ class prgtest_frm : public ChildForm {
   bool enterTestMode();
   // One exchange of an entry with the data after its data number; false when it failed.
   bool send(int entryIndex, const std::string& data, int length, std::string* reply = nullptr);
+  // One exchange of the poll; false when it failed (the window closes) or, for a reply
+  // asked for, a new alarm arose (the monitor and the window close).
+  bool pollExchange(int entryIndex, const std::string& data, int length, std::string* reply = nullptr);
   // Stops both polls and closes the monitor and this window after a new alarm.
   void closeOnAlarm();
   void closeMonitor();
