@@ -14,6 +14,7 @@
 #include "parameters/register_parameters.h"
 #include "position_tables/register_position_tables.h"
 #include "programs/register_step_programs.h"
+#include "programs/register_point_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_runner.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   tavrin::RegisterParameterWindows(windows);
   tavrin::RegisterPositionTableWindows(windows);
   tavrin::RegisterStepProgramWindows(windows);
+  tavrin::RegisterPointProgramWindows(windows);
 
   tavrin::StartupOutcome started = tavrin::Main(app);
   if (!started.main) return started.exitCode;

@@ -23,6 +23,7 @@
 #include "parameters/register_parameters.h"
 #include "position_tables/register_position_tables.h"
 #include "programs/register_step_programs.h"
+#include "programs/register_point_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/registry.h"
@@ -59,6 +60,7 @@ class ToolTest : public ::testing::Test {
   RegisterIoSignalWindows(f);
   RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
+  RegisterPointProgramWindows(f);
     server.start();
   }
   ~ToolTest() override {
@@ -152,6 +154,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   RegisterIoSignalWindows(f);
   RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
+  RegisterPointProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
   rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
@@ -208,6 +211,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   RegisterIoSignalWindows(f);
   RegisterTestOperationWindows(f);
   RegisterStepProgramWindows(f);
+  RegisterPointProgramWindows(f);
   rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   rig.app->core.LengthUnitNames = {"mm", "inch"};
   rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};

@@ -161,9 +161,9 @@ struct RefusedEntry {
   int confirmAnswer;
   const char* message;
 };
-class RefusedEntryTest : public ::testing::TestWithParam<RefusedEntry> {};
+class RefusedRunEntryTest : public ::testing::TestWithParam<RefusedEntry> {};
 
-TEST_P(RefusedEntryTest, ClosesTheWindowWithoutEnteringTestMode) {
+TEST_P(RefusedRunEntryTest, ClosesTheWindowWithoutEnteringTestMode) {
   StepRig rig;
   prgope_frm* form = rig.open();
   rig.openProgram(form, rig.programFile("p.prg", "SPN(1)\r\n"));
@@ -177,7 +177,7 @@ TEST_P(RefusedEntryTest, ClosesTheWindowWithoutEnteringTestMode) {
   EXPECT_EQ(rig.sent(), std::vector<std::string>{"0414"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedEntryTest,
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRunEntryTest,
                          ::testing::Values(RefusedEntry{'1', kButtonOk, "0043"},
                                            RefusedEntry{'5', kButtonOk, "0047"},
                                            RefusedEntry{'0', kButtonCancel, "0048"}),

@@ -258,7 +258,7 @@ class Jog13SpeedWay : public ::testing::TestWithParam<SpeedWayCase> {};
 
 TEST_P(Jog13SpeedWay, PressSendsTheSpeedTheWayTheAmplifierWantsIt) {
   TestOpRig rig(13);
-  rig.model().identification.replace(13, 2, GetParam().identificationEnd);
+  rig.amp->setVariant(GetParam().identificationEnd);
   QPointer<jogope_frm> w = rig.open<jogope_frm>("jogope2_frm");
   ASSERT_TRUE(w);
   std::size_t mark = rig.mark();

@@ -48,6 +48,12 @@ std::string Amplifier::entryFor(const std::string& key) const {
   return {};
 }
 
+Reply Amplifier::answerByKey(const Request& request) {
+  auto k = byKey_.find(request.key);
+  if (request.key.empty() || k == byKey_.end()) return Reply::Error('B');
+  return k->second(*this, request);
+}
+
 void Amplifier::injectFault(Fault fault, int times, char letter, std::size_t floodBytes) {
   faults_.push_back({fault, times, letter, floodBytes});
 }
@@ -159,6 +165,7 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallIoSignalsModel(amp);
   InstallTestOperationModel(amp);
   InstallPositionTablesModel(amp);
+  InstallPointProgramsModel(amp);
   InstallGraphsModel(amp);
 }
 

@@ -56,6 +56,9 @@ class Amplifier {
   // Handlers by command-table key ("1001") and by literal command code.
   void on(const std::string& key, Handler handler) { byKey_[key] = std::move(handler); }
   void onCommand(const std::string& code, Handler handler) { byCode_[code] = std::move(handler); }
+  // The answer of the handler of the request's key (an error reply when it has none), for a
+  // command-code handler that serves only some requests of its code.
+  Reply answerByKey(const Request& request);
 
   // The next `times` replies suffer the fault.
   void injectFault(Fault fault, int times = 1, char letter = 'B', std::size_t floodBytes = 20000);
@@ -78,6 +81,11 @@ class Amplifier {
     if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
     return *static_cast<T*>(slot.get());
   }
+
+  // The 16 data characters of the identification read ("02" with "70"); characters 14 and 15
+  // ("A1", "A0" or another variant) tell the windows how to drive the amplifier.
+  std::string identification = "TRV-X1300    A1 ";
+  void setVariant(const std::string& variant) { identification.replace(13, 2, variant); }
 
   std::vector<Request> log;  // every request answered or not, in order
   int framesReceived = 0;
@@ -123,6 +131,7 @@ void InstallStepProgramsModel(Amplifier& amp);
 void InstallIoSignalsModel(Amplifier& amp);
 void InstallTestOperationModel(Amplifier& amp);
 void InstallPositionTablesModel(Amplifier& amp);
+void InstallPointProgramsModel(Amplifier& amp);
 void InstallGraphsModel(Amplifier& amp);
 
 bool IsStationKind(int kind);

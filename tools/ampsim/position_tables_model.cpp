@@ -1,5 +1,6 @@
 // The commands of the position block, speed block, point table and teaching windows.
 #include "tools/ampsim/position_tables_model.h"
+#include "tools/ampsim/test_operation_model.h"
 
 #include <algorithm>
 #include <functional>
@@ -231,14 +232,22 @@ void InstallPositionTablesModel(Amplifier& amp) {
   amp.on("3026", Store(Speeds()));
 
   // Teaching (kinds 3 and 8).
-  amp.on("3101", [](Amplifier& a, const Request&) { return Digit4(a.model<PositionTablesModel>().testMode); });
+  // Teaching works while a test window holds the amplifier in a test mode: the mode and the
+  // motor's position are those of the test operation, unless a test set its own.
+  amp.on("3101", [](Amplifier& a, const Request&) {
+    char mode = a.model<PositionTablesModel>().testMode;
+    if (mode == '0') mode = static_cast<char>('0' + a.model<TestOperationModel>().mode);
+    return Digit4(mode);
+  });
   amp.on("3103", [](Amplifier& a, const Request&) {
     return Reply::Data(ToHex(a.model<PositionTablesModel>().teachStatus, 8));
   });
   amp.on("3109", [](Amplifier& a, const Request&) {
     const PositionTablesModel& m = a.model<PositionTablesModel>();
+    std::int64_t position = m.currentPosition;
+    if (position == 0) position = a.model<TestOperationModel>().position;
     return Reply::Data(std::string("00") + m.currentDecimals + m.currentType +
-                       ToHex(static_cast<std::uint32_t>(m.currentPosition), 8));
+                       ToHex(static_cast<std::uint32_t>(position), 8));
   });
 
   // The point table (kinds 7 and 11).

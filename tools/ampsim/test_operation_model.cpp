@@ -299,15 +299,13 @@ Amplifier::Handler Refusing(Reply (*handler)(Amplifier&, const Request&)) {
 void InstallTestOperationModel(Amplifier& amp) {
   auto& m = amp.model<TestOperationModel>();
   DefaultParameters(m, amp.modelKind());
-  // The identification: the speed of the kind-13 JOG travels as a parameter ("A1").
-  m.identification = "TRV-X1300    A1 ";
   amp.onCommand("9A", Refusing(Write));
   amp.onCommand("9B", Refusing(Read));
   amp.onCommand("9C", Refusing(ReadParameter));
   amp.onCommand("9D", Refusing(WriteParameter));
   amp.on("5970", Refusing([](Amplifier& a, const Request& r) {
     if (!r.rest.empty()) return Reply::Error();
-    return Reply::Data(a.model<TestOperationModel>().identification);
+    return Reply::Data(a.identification);
   }));
 }
 

@@ -50,7 +50,6 @@ struct TestOperationModel {
   std::int16_t pointCount = 8;
   std::uint32_t stepStatusWord = 0x00010000;  // bit 16: ready
   std::int32_t stepStatusValue = 0;
-  std::string identification;  // the 16 data characters of the identification read
   std::map<int, TestParameter> parameters;
 
   // The motor.

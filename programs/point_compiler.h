@@ -1,0 +1,38 @@
+#pragma once
+// Turns the text of one point program into its step words and step words back into text.
+//
+// A program is written one instruction per line: a name from the instruction table, and for
+// most instructions one argument in parentheses, a number or a register Rn / Dn. Every
+// refused or suspicious line becomes an entry of the program's error list ("line:message"),
+// so that all errors of a program are listed in one pass; a line after STOP and an overflow
+// of the 60 words that all programs share end the pass.
+
+#include <optional>
+#include <string>
+
+#include "programs/point_store.h"
+
+namespace tavrin {
+
+class App;
+
+// Resets the compile state and empties editor n's error list.
+void ClearErrorList(App& app, int n);
+// Appends an entry of the current line with the message of the code to editor n's list.
+void AddErrorMessage(App& app, int n, const std::string& code);
+// Checks and encodes one line for program n; 0 when the line is refused.
+StepWord CheckProgramLine(App& app, int n, const std::string& line);
+// Compiles the work text of program n; on success applies it. -1 compiled, 0 failed.
+int CompileProgram(App& app, int n);
+
+// A program argument: a decimal number with optional sign, fraction and exponent.
+std::optional<double> ParseProgramNumber(const std::string& text);
+
+// One line of the listing that a memory read builds, ending in CR LF: MOV(-5), TIM(R3),
+// SPN(D1), or "Damaged!" for a word of no instruction.
+std::string DecodeStepWord(const InstructionTable& table, StepWord word);
+// The text of one step in the program monitor and the difference list (no line end). A
+// direct argument with bit 23 set is always negative here.
+std::string StepListingText(const InstructionTable& table, StepWord word);
+
+}  // namespace tavrin

@@ -1,0 +1,280 @@
+#include "programs/point_transfer.h"
+
+#include "core/app.h"
+#include "core/command_table.h"
+#include "core/helpers.h"
+#include "core/reply_check.h"
+#include "core/texts.h"
+#include "platform/data_files.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "programs/point_compiler.h"
+#include "programs/prgedit2_frm.h"
+
+namespace tavrin {
+
+namespace {
+constexpr int kStartAddressWords[2] = {61, 62};
+constexpr int kChecksumWord = 63;
+
+StepWord WordOf(const std::string& hex) {
+  std::optional<std::uint64_t> v = ParseHex(hex);
+  if (!v || hex.size() != 8) throw RuntimeFailure(kTypeMismatch, "program word is not 8 hex digits: " + hex);
+  return static_cast<StepWord>(*v);
+}
+
+// The 8 data characters of a 13-character reply.
+std::string DataOf(const std::string& reply) { return reply.substr(2, 8); }
+}  // namespace
+
+ProgramWindowCommands LoadProgramWindowCommands(const App& app) {
+  ProgramWindowCommands c;
+  std::string* codes[] = {&c.ReadWordCommand,       &c.WriteWordCommand, &c.ReadLowerLimitCommand,
+                          &c.ReadUpperLimitCommand, &c.RunStateCommand,  &c.RegisterLimitCommand};
+  const CommandIndexRecord range = ReadCommandIndex(app);
+  RecordFile table(app.filePath("command.dat"), 21);
+  for (int n = range.first; n <= range.last; ++n) {
+    const std::string record = table.read(n);
+    const std::string key = record.substr(0, 4);
+    if (key >= "5601" && key <= "5606") *codes[key[3] - '1'] = record.substr(5, 2);
+    if (key == "5606") break;
+  }
+  return c;
+}
+
+void ProgramMemoryTransfer::ClearChecksum() { ChecksumHigh = ChecksumLow = 0; }
+
+void ProgramMemoryTransfer::AddChecksum(StepWord word) {
+  const bool top = (word & 0x80000000u) != 0;
+  word &= 0x7FFFFFFFu;
+  ChecksumHigh += static_cast<int>(word >> 16);
+  ChecksumLow += static_cast<int>(word & 0xFFFF);
+  if (top) ChecksumHigh += 0x8000;
+  if (ChecksumLow > 0xFFFF) {
+    ChecksumLow &= 0xFFFF;
+    ChecksumHigh += 1;
+  }
+  ChecksumHigh &= 0xFFFF;
+}
+
+std::int32_t ProgramMemoryTransfer::ChecksumValue() const {
+  return static_cast<std::int32_t>((static_cast<StepWord>(ChecksumHigh) << 16) | static_cast<StepWord>(ChecksumLow));
+}
+
+std::optional<std::string> ProgramMemoryTransfer::exchange(const std::string& command, const std::string& data,
+                                                          int length) {
+  return Exchange(app_, command, data, length);
+}
+
+std::string ProgramMemoryTransfer::ReadProgramWord(int address) {
+  std::optional<std::string> reply = exchange(commands.ReadWordCommand, FormatHex(address, 2), 13);
+  CommError = reply ? 0 : 1;
+  return reply ? DataOf(*reply) : std::string();
+}
+
+bool ProgramMemoryTransfer::WriteProgramWord(int address, StepWord value) {
+  return exchange(commands.WriteWordCommand, FormatHex(address, 2) + FormatHex(value, 8), 5).has_value();
+}
+
+bool ProgramMemoryTransfer::ReadOpcodeLimits() {
+  for (InstructionDef& row : PointPrograms(app_).Instructions) {
+    if (row.HasArgument != -1) continue;
+    const std::string opcode = FormatHex(static_cast<StepWord>(row.Opcode) >> 24, 2);
+    std::optional<std::string> lower = exchange(commands.ReadLowerLimitCommand, opcode, 13);
+    if (!lower) {
+      ShowMessage(app_, "0081", "", kStyleStopOk);
+      return false;
+    }
+    row.MinValue = static_cast<std::int32_t>(WordOf(DataOf(*lower)));
+    std::optional<std::string> upper = exchange(commands.ReadUpperLimitCommand, opcode, 13);
+    if (!upper) {
+      ShowMessage(app_, "0082", "", kStyleStopOk);
+      return false;
+    }
+    row.MaxValue = static_cast<std::int32_t>(WordOf(DataOf(*upper)));
+  }
+  return true;
+}
+
+bool ProgramMemoryTransfer::readStartAddressWord(int address, std::string& text) {
+  text = ReadProgramWord(address);
+  if (text.empty()) {
+    // A usable reply cannot come without data; the monitor says so after any failure.
+    if (CommError == 0 || variant_ == Variant::Monitor) ShowMessage(app_, "0083", "", kStyleStopOk);
+    return false;
+  }
+  return true;
+}
+
+bool ProgramMemoryTransfer::readProgramWords() {
+  PointProgramState& s = PointPrograms(app_);
+  for (int n = 0; n < kProgramCount; ++n) {
+    ProgramRecord& p = s.ProgramStore[n];
+    p.WorkText.clear();
+    p.WorkWords.fill(0);
+    if (p.StartAddress != 0) {
+      for (int j = 0; j < kProgramWords; ++j) {
+        const std::string text = ReadProgramWord(p.StartAddress + j);
+        if (text.empty()) {
+          ShowMessage(app_, "0084", "", kStyleStopOk);
+          return false;
+        }
+        const StepWord word = WordOf(text);
+        AddChecksum(word);
+        // A word of opcode 0 is no instruction: it keeps its slot empty and gives no line.
+        if (text.compare(0, 2, "00") == 0) continue;
+        p.WorkText += DecodeStepWord(s.Instructions, word);
+        p.WorkWords[j] = word;
+        if (word == kStopWord) break;
+      }
+    }
+    TerminateProgram(app_, n);
+  }
+  return true;
+}
+
+void ProgramMemoryTransfer::ReadAllPrograms() {
+  PointProgramState& s = PointPrograms(app_);
+  const bool monitor = variant_ == Variant::Monitor;
+  const bool comparing = !monitor && CompareMode == -1;
+  ChecksumMismatch = 0;
+  ClearChecksum();
+  AddChecksum(kStopWord);
+  std::string startText[2];
+  for (int half = 0; half < 2; ++half) {
+    if (!readStartAddressWord(kStartAddressWords[half], startText[half])) return;
+    if (monitor && half == 1 && startText[0] == "00000000" && startText[1] == "00000000") {
+      NoProgramsStored = 1;
+      return;
+    }
+    const StepWord word = WordOf(startText[half]);
+    AddChecksum(word);
+    for (int b = 0; b < 4; ++b) s.ProgramStore[half * 4 + b].StartAddress = static_cast<int>((word >> (24 - 8 * b)) & 0xFF);
+  }
+  if (!readProgramWords()) return;
+
+  NoProgramsStored = 0;
+  if (startText[0] == "00000000" && startText[1] == "00000000") {
+    NoProgramsStored = 1;
+  } else {
+    const std::string checksum = ReadProgramWord(kChecksumWord);
+    if (checksum.empty()) {
+      ShowMessage(app_, "0085", "", kStyleStopOk);
+      return;
+    }
+    if (WordOf(checksum) != static_cast<StepWord>(ChecksumValue())) {
+      ChecksumMismatch = 1;
+      ShowMessage(app_, "0086", "", kStyleStopOk);
+      // A read for comparing only looks: the programs in memory are kept.
+      if (!comparing) ResetProgramStore(app_);
+      if (onDamagedMemory) onDamagedMemory();
+      return;
+    }
+    if (comparing) return;
+  }
+
+  if (!comparing) {
+    for (int n = 0; n < kProgramCount; ++n) {
+      CopyProgramWords(app_, n);
+      PutEditorText(app_, n, s.ProgramStore[n].WorkText);
+    }
+  }
+  if (!monitor) ShowMessage(app_, NoProgramsStored == 1 ? "0092" : "0087", "", kStyleInformationOk);
+}
+
+bool ProgramMemoryTransfer::writeProgramWords(int& address) {
+  PointProgramState& s = PointPrograms(app_);
+  for (int n = 0; n < kProgramCount; ++n) {
+    ProgramRecord& p = s.ProgramStore[n];
+    if (p.Words[0] == kStopWord || p.Words[0] == 0) {
+      p.StartAddress = 0;
+      continue;
+    }
+    p.StartAddress = address;
+    for (int j = 0; j < kProgramWords; ++j) {
+      const StepWord word = p.Words[j];
+      if (word & kIndirectFlag) {
+        const StepWord v = word & 0xFFFFFF;
+        const bool d = v > 256;
+        const StepWord number = d ? v - 256 : v;
+        std::optional<std::string> reply = exchange(commands.RegisterLimitCommand, d ? "01" : "00", 13);
+        if (!reply) return false;
+        if (WordOf(DataOf(*reply)) < number) {
+          ShowMessage(app_, "0095", "", kStyleExclamationOk);
+          return false;
+        }
+      }
+      // The compile keeps every program within the 60 words; should one not fit, the write
+      // ends here rather than leave a program without its STOP in the amplifier.
+      if (address > kProgramWords) {
+        AddErrorMessage(app_, n, "0071");
+        ShowErrorList(app_, n);
+        return false;
+      }
+      if (!WriteProgramWord(address, word)) return false;
+      ++address;
+      AddChecksum(word);
+      if (word == kStopWord) break;
+    }
+  }
+  return true;
+}
+
+void ProgramMemoryTransfer::WriteAllPrograms() {
+  PointProgramState& s = PointPrograms(app_);
+  if (!ReadOpcodeLimits()) return;
+
+  std::array<bool, kProgramCount> hadEdits{};
+  for (int n = 0; n < kProgramCount; ++n) hadEdits[n] = EditorIsOpen(app_, n) && EditorHasUnappliedEdits(app_, n);
+  CommitEditorTexts(app_);
+
+  s.CheckArgumentRanges = -1;
+  for (int n = 0; n < kProgramCount; ++n) {
+    if (!CompileProgram(app_, n)) {
+      s.CheckArgumentRanges = 0;
+      return;
+    }
+  }
+  s.CheckArgumentRanges = 0;
+
+  ClearChecksum();
+  if (!WriteProgramWord(0, kStopWord)) return;
+  AddChecksum(kStopWord);
+
+  int address = 1;
+  if (!writeProgramWords(address)) return;
+  for (; address <= kProgramWords; ++address)
+    if (!WriteProgramWord(address, 0)) return;
+
+  for (int half = 0; half < 2; ++half) {
+    std::string text;
+    for (int b = 0; b < 4; ++b) text += FormatHex(s.ProgramStore[half * 4 + b].StartAddress, 2);
+    const StepWord word = WordOf(text);
+    if (!WriteProgramWord(kStartAddressWords[half], word)) return;
+    AddChecksum(word);
+  }
+
+  if (!WriteProgramWord(kChecksumWord, static_cast<StepWord>(ChecksumValue()))) return;
+  bool anyEdits = false;
+  for (int n = 0; n < kProgramCount; ++n) {
+    CopyProgramWords(app_, n);
+    DisableEditorApply(app_, n);
+    anyEdits = anyEdits || hadEdits[n];
+  }
+  if (anyEdits) s.ProgramsEdited = -1;
+  ShowMessage(app_, "0080", "", kStyleInformationOk);
+}
+
+void ProgramMemoryTransfer::StartWriteAll() {
+  ProgramBusyPointer busy(app_);
+  std::optional<std::string> state = exchange(commands.RunStateCommand, "00", 13);
+  if (!state) return;
+  if (state->size() >= 10 && (*state)[9] == '1') {
+    ShowMessage(app_, "0096", "", kStyleExclamationOk);
+    return;
+  }
+  if (ConfirmProgramCommand(app_) != kButtonOk) return;
+  WriteAllPrograms();
+}
+
+}  // namespace tavrin

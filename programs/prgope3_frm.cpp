@@ -1,0 +1,192 @@
+#include "programs/prgope3_frm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app.h"
+#include "core/helpers.h"
+#include "core/reply_check.h"
+#include "core/texts.h"
+#include "core/window_services.h"
+#include "platform/data_files.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "programs/point_compiler.h"
+#include "programs/point_store.h"
+#include "programs/prgedit2_frm.h"
+#include "programs/prgope2_frm.h"
+#include "programs/prgtest_frm.h"
+
+namespace tavrin {
+
+namespace {
+
+// The text of a display key found after another key, reading on from there.
+std::string CaptionAfter(const App& app, const std::string& first, const std::string& key, std::string& firstText) {
+  LineReader lines(app.filePath("dispchr.dat"));
+  std::string line;
+  do line = lines.next();
+  while (line.compare(0, 4, first) != 0);
+  firstText = TextFromColumn6(line);
+  do line = lines.next();
+  while (line.compare(0, 4, key) != 0);
+  return TextFromColumn6(line);
+}
+
+}  // namespace
+
+prgope3_frm::prgope3_frm(App& app) : ChildForm(app, "prgope3_frm"), transfer(app, ProgramMemoryTransfer::Variant::Monitor) {
+  auto* top = new QVBoxLayout(this);
+  auto* header = new QHBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    Panel3D1[i] = control(new QLabel, "Panel3D1(" + std::to_string(i) + ")");
+    header->addWidget(Panel3D1[i]);
+  }
+  Panel3D1[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel3D1[1]->setMinimumWidth(40);
+  Panel3D1[1]->setAlignment(Qt::AlignCenter);
+  header->addStretch();
+  top->addLayout(header);
+  List1 = control(new QListWidget, "List1");
+  List1->setMinimumSize(260, 240);
+  top->addWidget(List1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  Command3D1 = control(new QPushButton, "Command3D1");
+  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  buttons->addWidget(Command3D1);
+  top->addLayout(buttons);
+  setWindowTitle("Program");
+
+  Timer1 = makeTimer("Timer1", 50);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void prgope3_frm::Form_Load() {
+  CenterForm(app(), this);
+  InitInstructionTable(app());
+  std::string closeText;
+  const std::string programText = CaptionAfter(app(), "0003", "5008", closeText);
+  Command3D1->setText(Ui(closeText));
+  Panel3D1[0]->setText(Ui(programText));
+  transfer.commands.ReadWordCommand = CommandCode(CommandSingleKeyLoad(app(), "5601"));
+  MonitorCommands = CommandGroupLoad(app(), "57", 24);
+  // The listing opens once this activation has ended: windows shown from inside it would
+  // hand the activation back to the monitor, and every activation reads the memory again.
+  transfer.onDamagedMemory = [&app = app()] {
+    // The window manager lives no longer than the application state the listing needs.
+    auto* context = dynamic_cast<QObject*>(app.windows);
+    if (!context) return;
+    QTimer::singleShot(0, context, [&app] {
+      if (!app.windows) return;
+      auto* data = dynamic_cast<prgope2_frm*>(app.windows->findWindow("prgope2_frm"));
+      if (!data) data = dynamic_cast<prgope2_frm*>(app.windows->showWindow("prgope2_frm"));
+      if (data) data->addReferenceEntry();
+      ShowEditor(app, kCombinedListing);
+    });
+  };
+}
+
+std::string prgope3_frm::entry(int index) const {
+  if (index >= static_cast<int>(MonitorCommands.size()))
+    throw RuntimeFailure(kSubscriptOutOfRange, "monitor command entry " + std::to_string(index));
+  return MonitorCommands[index];
+}
+
+std::optional<int> prgope3_frm::GetSelectedProgramNo() {
+  std::optional<std::string> reply = Exchange(app(), CommandCode(entry(9)), DataNumber(entry(9)), 13);
+  if (!reply) return std::nullopt;
+  std::optional<std::uint64_t> w = ParseHex(reply->substr(2, 8));
+  if (!w) throw RuntimeFailure(kTypeMismatch, "status word is not hex");
+  return static_cast<int>((*w & 0x00380000) >> 19);
+}
+
+void prgope3_frm::Form_Activate() {
+  Trap(app(), [this] {
+    List1->clear();
+    CurrentStepLine = -1;
+    transfer.NoProgramsStored = 0;
+    std::optional<int> n = GetSelectedProgramNo();
+    if (!n) {
+      closeForm();
+      return;
+    }
+    Panel3D1[1]->setText(QString::number(*n + 1));
+    transfer.ReadAllPrograms();
+    if (transfer.NoProgramsStored == 1) {
+      ShowMessage(app(), "0092", "", kStyleInformationOk);
+      closeBoth();
+      return;
+    }
+    PointProgramState& s = PointPrograms(app());
+    for (StepWord word : s.ProgramStore[*n].Words) {
+      List1->addItem(Ui(StepListingText(s.Instructions, word)));
+      if (word == kStopWord) break;
+    }
+    Timer1->start(50);
+  });
+}
+
+void prgope3_frm::closeBoth() {
+  Timer1->stop();
+  closeForm();
+  if (app().windows)
+    if (auto* test = dynamic_cast<ChildForm*>(app().windows->findWindow("prgtest_frm"))) test->closeForm();
+}
+
+void prgope3_frm::Timer1_Timer() {
+  if (!tickAllowed()) return;
+  bool ok = Trap(app(), [this] {
+    std::optional<std::string> status = Exchange(app(), CommandCode(entry(10)), DataNumber(entry(10)), 9);
+    if (!status) {
+      Timer1->stop();
+      closeForm();
+      return;
+    }
+    if (DetectAlarmOnset(app(), *status)) {
+      closeBoth();
+      return;
+    }
+    std::optional<std::string> step = Exchange(app(), CommandCode(entry(22)), DataNumber(entry(22)), 13);
+    if (!step) {
+      Timer1->stop();
+      return;
+    }
+    CurrentStepReply = *step;
+    if (DetectAlarmOnset(app(), *step)) {
+      closeBoth();
+      return;
+    }
+    unselectCurrentLine();
+    ShowCurrentStep();
+  });
+  if (!ok) Timer1->stop();
+}
+
+void prgope3_frm::unselectCurrentLine() {
+  if (QListWidgetItem* item = List1->item(CurrentStepLine)) item->setSelected(false);
+}
+
+void prgope3_frm::ShowCurrentStep() {
+  if (List1->count() == 0) return;
+  std::optional<std::uint64_t> step = ParseHex(CurrentStepReply.substr(2, 8));
+  // A step that is no line of the listing selects nothing; the poll goes on.
+  CurrentStepLine = step && *step < static_cast<std::uint64_t>(List1->count()) ? static_cast<int>(*step) : -1;
+  if (CurrentStepLine >= 0) List1->setCurrentRow(CurrentStepLine);
+  else List1->clearSelection();
+  QApplication::processEvents();
+}
+
+void prgope3_frm::Command3D1_Click() {
+  unselectCurrentLine();
+  List1->clear();
+  if (app().windows)
+    if (auto* test = dynamic_cast<prgtest_frm*>(app().windows->findWindow("prgtest_frm"))) test->Command3D1[1]->setEnabled(true);
+  closeForm();
+}
+
+}  // namespace tavrin
