@@ -6,6 +6,7 @@
 #include "core/main_window.h"
 #include "core/register_core.h"
 #include "core/startup.h"
+#include "graphs/register_graphs.h"
 #include "io_signals/register_io_signals.h"
 #include "test_operation/register_test_operation.h"
 #include "monitoring/register_alarm.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   auto& windows = app.state<tavrin::WindowFactories>();
   tavrin::RegisterCoreWindows(windows);
   tavrin::RegisterAlarmWindows(windows);
+  tavrin::RegisterGraphWindows(windows);
   tavrin::RegisterIoSignalWindows(windows);
   tavrin::RegisterTestOperationWindows(windows);
   tavrin::RegisterDiagnosisWindows(windows);

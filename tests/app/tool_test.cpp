@@ -15,6 +15,7 @@
 #include "core/register_core.h"
 #include "core/startup.h"
 #include "core/window_manager.h"
+#include "graphs/register_graphs.h"
 #include "io_signals/register_io_signals.h"
 #include "test_operation/register_test_operation.h"
 #include "monitoring/register_alarm.h"
@@ -53,6 +54,7 @@ class ToolTest : public ::testing::Test {
     auto& f = app->state<WindowFactories>();
     RegisterCoreWindows(f);
     RegisterAlarmWindows(f);
+  RegisterGraphWindows(f);
     RegisterDiagnosisWindows(f);
     RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
@@ -147,6 +149,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   auto& f = rig.app->state<WindowFactories>();
   RegisterCoreWindows(f);
   RegisterAlarmWindows(f);
+  RegisterGraphWindows(f);
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);
@@ -194,8 +197,8 @@ namespace tavrin {
 namespace {
 
 // Pictures of the main window with each window open, for looking at the layouts:
-//   TAVRIN_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run build/test/tests/app/test_app \
-//     --gtest_filter='ToolScreenshots*'
+//   TAVRIN_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run
+//     build/test/tests/app/test_app --gtest_filter='ToolScreenshots*'
 TEST(ToolScreenshots, EveryWindowOfAKind) {
   const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
   if (!dir) GTEST_SKIP() << "set TAVRIN_SCREENSHOT_DIR to take the pictures";
@@ -204,6 +207,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   auto& f = rig.app->state<WindowFactories>();
   RegisterCoreWindows(f);
   RegisterAlarmWindows(f);
+  RegisterGraphWindows(f);
   RegisterDiagnosisWindows(f);
   RegisterMonitorWindows(f);
   RegisterParameterWindows(f);

@@ -203,7 +203,9 @@ TEST_F(ChildWindowTest, HostedWindowKeepsItsScreenSize) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->frame()->isMaximized(), h == 400) << h;
     EXPECT_EQ(form->frame()->pos(), QPoint(0, 0)) << h;
-    if (h == 768) EXPECT_EQ(form->size(), QSize(640, 480));
+    if (h == 768) {
+      EXPECT_EQ(form->size(), QSize(640, 480));
+    }
     form->closeForm();
     settle();
   }
