@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "test_operation/doout_frm.h"
 #include "test_operation/jogope_frm.h"
 #include "test_operation/motor_frm.h"
 #include "test_operation/posope_frm.h"
@@ -48,6 +49,16 @@ TEST(TestOperationScreenshots, EveryWindowRendersWhileItRuns) {
        [](test::TestOpRig& rig, TestModeForm* w) {
          rig.model().stepStatusValue = 2;
          w->Timer2_Timer();
+       }},
+      {7, "doout_frm", "doout_frm.png",
+       [](test::TestOpRig& rig, TestModeForm* w) {
+         rig.model().forcedOutputs = {0x00000005};
+         w->Timer1_Timer();
+       }},
+      {2, "doout_frm", "doout_frm_kind2.png",
+       [](test::TestOpRig& rig, TestModeForm* w) {
+         rig.model().forcedOutputs[1] = 1;
+         w->Timer1_Timer();
        }},
       {5, "motor_frm", "motor_frm.png",
        [](test::TestOpRig& rig, TestModeForm* w) {

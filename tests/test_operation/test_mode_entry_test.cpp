@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BusyTestMode,
                          ::testing::Values(BusyCase{"jogope_frm", 1, 3, "0045"}, BusyCase{"posope_frm", 5, 1, "0043"},
                                            BusyCase{"stepsend_frm", 3, 2, "0044"},
                                            BusyCase{"jogope2_frm", 13, 5, "0047"},
-                                           BusyCase{"posope_frm", 7, 4, "0046"}),
+                                           BusyCase{"posope_frm", 7, 4, "0046"},
+                                           BusyCase{"doout_frm", 5, 3, "0045"}),
                          test::CaseName());
 
 // A window whose texts cannot be loaded reports the failure and closes at its first
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure,
                                            LoadFailureCase{"jogope2_frm", 13, "23"},
                                            LoadFailureCase{"posope_frm", 7, "24"},
                                            LoadFailureCase{"stepsend_frm", 11, "27"},
-                                           LoadFailureCase{"motor_frm", 1, "25"}),
+                                           LoadFailureCase{"motor_frm", 1, "25"},
+                                           LoadFailureCase{"doout_frm", 5, "26"}),
                          test::CaseName());
 
 class CancelAtConfirmation : public ::testing::TestWithParam<const char*> {};
@@ -157,7 +159,7 @@ TEST_P(CancelAtConfirmation, ClosesAfterTheStateRead) {
   EXPECT_EQ(rig.messages(), Requests{"0048"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CancelAtConfirmation, ::testing::Values("jogope_frm", "posope_frm", "stepsend_frm"),
+INSTANTIATE_TEST_SUITE_P(Cases, CancelAtConfirmation, ::testing::Values("jogope_frm", "posope_frm", "stepsend_frm", "doout_frm"),
                          test::CaseName());
 
 // A failed exchange of the entry closes the window; the leave sequence runs only when the
@@ -374,6 +376,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlarmWatchOnLoad,
                          ::testing::Values(FreshWatchCase{"jogope_frm", 1, false},
                                            FreshWatchCase{"posope_frm", 5, false},
                                            FreshWatchCase{"motor_frm", 5, false},
+                                           FreshWatchCase{"doout_frm", 5, false},
                                            FreshWatchCase{"stepsend_frm", 3, true}),
                          test::CaseName());
 

@@ -9,6 +9,7 @@
 #include "core/helpers.h"
 #include "platform/data_files.h"
 #include "tools/ampsim/amplifier.h"
+#include "tools/ampsim/io_signals_model.h"
 
 namespace ampsim {
 
@@ -29,6 +30,8 @@ void TestOperationModel::stop() {
 void TestOperationModel::leaveByItself() {
   mode = 0;
   enabled = false;
+  outputsEnabled = false;
+  std::fill(forcedOutputs.begin(), forcedOutputs.end(), 0);
   stop();
 }
 
@@ -154,8 +157,10 @@ Reply Write(Amplifier& amp, const Request& r) {
         m.leaveByItself();
         return Reply::Data("");
       }
-      // Another mode must be left first; every mode but motor-less needs the enable step.
-      if ((m.mode != 0 && m.mode != wanted) || (wanted != 3 && !m.enabled)) return Reply::Error('C');
+      // Another mode must be left first; every mode but motor-less needs the enable step,
+      // forced output its second step as well.
+      if ((m.mode != 0 && m.mode != wanted) || (wanted != 3 && !m.enabled) || (wanted == 4 && !m.outputsEnabled))
+        return Reply::Error('C');
       m.mode = wanted;
       return Reply::Data("");
     }
@@ -204,6 +209,22 @@ Reply Write(Amplifier& amp, const Request& r) {
       if (!Guarded(p)) return Reply::Error();
       if (m.mode == 5) StartStep(m, m.pointNumber, 500);
       return Reply::Data("");
+    case 0x0D:
+      if (!Guarded(p)) return Reply::Error();
+      m.outputsEnabled = true;
+      return Reply::Data("");
+    case 0x0E: {  // every forced point off
+      auto v = HexOf(p.rest, 8);
+      if (!v || *v != 0) return Reply::Error();
+      std::fill(m.forcedOutputs.begin(), m.forcedOutputs.end(), 0);
+      return Reply::Data("");
+    }
+    case 0x0F: {  // the input pattern of the older protocol
+      auto v = HexOf(p.rest, 8);
+      if (!v) return Reply::Error();
+      m.inputPattern = *v;
+      return Reply::Data("");
+    }
     default: return Reply::Error();
   }
 }
@@ -229,6 +250,11 @@ Reply Read(Amplifier& amp, const Request& r) {
     case 0x09: return Reply::Data(Word(m.pointCount));
     case 0x0A: return Reply::Data(Long(m.stepStatusWord | (m.running() ? Bit(0) : 0)));
     case 0x0B: return Reply::Data("0000" + Long(m.stepStatusValue));
+    case 0x0C: return Reply::Data(Word(static_cast<std::int64_t>(m.forcedOutputs.size())));
+    case 0x0D: {  // the direction of pin CN1A-19: the low byte of its direction parameter
+      const IoSignalsModel& io = amp.model<IoSignalsModel>();
+      return Reply::Data(Word(io.parameter(io.directionParam) & 0xFF));
+    }
     default: return Reply::Error();
   }
 }
@@ -269,6 +295,45 @@ Reply WriteParameter(Amplifier& amp, const Request& r) {
   return Reply::Data("");
 }
 
+bool PointOutputs(const Amplifier& amp) { return OldProtocolKind(amp.modelKind()); }
+
+// The state of a forced point ("8" ON, "0" OFF) with its signal code, or a forced word.
+Reply ReadOutput(Amplifier& amp, const Request& r) {
+  auto& m = amp.model<TestOperationModel>();
+  Advance(amp, m);
+  if (!r.rest.empty() || r.rowOffset < 0 || r.rowOffset >= static_cast<int>(m.forcedOutputs.size()))
+    return Reply::Error();
+  const std::uint32_t state = m.forcedOutputs[static_cast<std::size_t>(r.rowOffset)];
+  if (!PointOutputs(amp)) return Reply::Data(Long(state));
+  const std::size_t row = static_cast<std::size_t>(r.rowOffset);
+  const std::string code = row < m.outputCodes.size() ? m.outputCodes[row] : "   ";
+  return Reply::Data((state != 0 ? "8" : "0") + code);
+}
+
+// A point: "0001" ON or "0000" OFF; a word: 8 hex digits. Outputs are forced only in mode 4;
+// switching them off is always accepted.
+Reply WriteOutput(Amplifier& amp, const Request& r) {
+  auto& m = amp.model<TestOperationModel>();
+  Advance(amp, m);
+  if (r.rowOffset < 0 || r.rowOffset >= static_cast<int>(m.forcedOutputs.size())) return Reply::Error();
+  auto v = HexOf(r.rest, PointOutputs(amp) ? 4 : 8);
+  if (!v || (PointOutputs(amp) && *v > 1)) return Reply::Error();
+  if (*v != 0 && m.mode != 4) return Reply::Error('C');
+  m.forcedOutputs[static_cast<std::size_t>(r.rowOffset)] = *v;
+  return Reply::Data("");
+}
+
+// The outputs as the amplifier has them when the mode starts: its points and words, all off.
+void DefaultOutputs(TestOperationModel& m, const Amplifier& amp, const IoSignalsModel& io) {
+  m.outputCodes.clear();
+  if (PointOutputs(amp)) {
+    for (const IoPoint& p : io.outputPoints) m.outputCodes.push_back(p.code);
+    m.forcedOutputs.assign(io.outputPoints.size(), 0);
+  } else {
+    m.forcedOutputs.assign(io.outputWords.size(), 0);
+  }
+}
+
 void DefaultParameters(TestOperationModel& m, int kind) {
   m.parameters[kJogAccelerationParameter] = {'1', '0', 500};
   m.parameters[kJogAccelerationParameter + 1] = {'1', '0', 500};
@@ -299,10 +364,14 @@ Amplifier::Handler Refusing(Reply (*handler)(Amplifier&, const Request&)) {
 void InstallTestOperationModel(Amplifier& amp) {
   auto& m = amp.model<TestOperationModel>();
   DefaultParameters(m, amp.modelKind());
+  // The I/O model is installed before this one.
+  DefaultOutputs(m, amp, amp.model<IoSignalsModel>());
   amp.onCommand("9A", Refusing(Write));
   amp.onCommand("9B", Refusing(Read));
   amp.onCommand("9C", Refusing(ReadParameter));
   amp.onCommand("9D", Refusing(WriteParameter));
+  amp.on("2605", Refusing(ReadOutput));
+  amp.on("2606", Refusing(WriteOutput));
   amp.on("5970", Refusing([](Amplifier& a, const Request& r) {
     if (!r.rest.empty()) return Reply::Error();
     return Reply::Data(a.identification);

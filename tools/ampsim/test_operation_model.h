@@ -1,14 +1,15 @@
 #pragma once
 // The simulated amplifier's test mode: the mode select with its enable step, the test input
 // pattern, JOG speed and acceleration time, positioning by a distance or by parameters,
-// single-step feed to stored points, pause and resume, and a motor position that moves with
-// every request the amplifier answers while the motor runs. Tests pin values down through
-// amp.model<TestOperationModel>().
+// single-step feed to stored points, pause and resume, a motor position that moves with
+// every request the amplifier answers while the motor runs, and the forced outputs. Tests pin
+// values down through amp.model<TestOperationModel>().
 //
 // Commands: 9A writes (the data number chooses what), 9B reads, 9C and 9D read and write
-// the parameter whose number is the data number. A guarded write must carry the execute
-// code; a malformed request is answered with the error letter "B", a mode select the
-// amplifier refuses with "C".
+// the parameter whose number is the data number, 9E reads and 9F writes the forced outputs
+// (rows of their command-table keys). A guarded write must carry the execute code; a
+// malformed request is answered with the error letter "B", a mode select or a forced output
+// the amplifier refuses with "C".
 
 #include <cstdint>
 #include <map>
@@ -60,6 +61,15 @@ struct TestOperationModel {
   std::int32_t moveSpeed = 0;
   bool paused = false;
   int movesStarted = 0;
+
+  // DO forced output (mode 4). The kinds 1 to 4 and 8 force point by point (forcedOutputs
+  // holds 0 or 1 per point, outputCodes the signal code of each), the others whole 32-bit
+  // output words. How many there are, and the points' codes, are those of the amplifier's
+  // outputs (IoSignalsModel); the count read reports that number. They start off, and
+  // leaving the mode switches them off again.
+  bool outputsEnabled = false;  // the second entry step of mode 4 was received since the last leave
+  std::vector<std::string> outputCodes;
+  std::vector<std::uint32_t> forcedOutputs;
 
   // Requests (command code and data) answered with the error letter "B" instead.
   std::vector<std::string> refused;
