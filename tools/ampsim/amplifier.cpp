@@ -90,6 +90,7 @@ std::string Amplifier::receive(const std::string& bytes) {
   std::string out;
   for (char c : bytes) {
     if (c == kEOT) {
+      if (unsolicited.stop) unsolicited.stop(*this);
       ++eotsReceived;
       buffer_.clear();
       continue;

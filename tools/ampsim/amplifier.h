@@ -82,6 +82,16 @@ class Amplifier {
     return *static_cast<T*>(slot.get());
   }
 
+  // Characters the amplifier sends by itself, as the kind-4 waveform stream does: while a
+  // stream runs periodMs gives the milliseconds between two chunks (0 when none runs) and
+  // next the next chunk; EOT on the line calls stop.
+  struct Unsolicited {
+    std::function<double(Amplifier&)> periodMs;
+    std::function<std::string(Amplifier&)> next;
+    std::function<void(Amplifier&)> stop;
+  };
+  Unsolicited unsolicited;
+
   // The 16 data characters of the identification read ("02" with "70"); characters 14 and 15
   // ("A1", "A0" or another variant) tell the windows how to drive the amplifier.
   std::string identification = "TRV-X1300    A1 ";

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -95,9 +97,32 @@ bool PtyServer::command(const std::string& line) {
 
 void PtyServer::serve(bool commandsOnStdin) {
   std::string pendingLine;
+  // A stream the amplifier sends by itself: chunk k is due k periods after the stream began.
+  using Clock = std::chrono::steady_clock;
+  bool streaming = false;
+  Clock::time_point streamStart;
+  long delivered = 0;
+  double period = 0;
+  auto dueMs = [&] {
+    double due = (delivered + 1) * period;
+    double now = std::chrono::duration<double, std::milli>(Clock::now() - streamStart).count();
+    return due - now;
+  };
   while (!stop_) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      period = amp_.unsolicited.periodMs ? amp_.unsolicited.periodMs(amp_) : 0.0;
+    }
+    if (period > 0 && !streaming) {
+      streaming = true;
+      streamStart = Clock::now();
+      delivered = 0;
+    } else if (period <= 0) {
+      streaming = false;
+    }
+    int timeout = streaming ? std::max(0, static_cast<int>(std::ceil(dueMs()))) : 1000;
     pollfd fds[3] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {commandsOnStdin ? 0 : -1, POLLIN, 0}};
-    int r = ::poll(fds, 3, 1000);
+    int r = ::poll(fds, 3, timeout);
     if (r < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) break;
     if (fds[2].revents & (POLLIN | POLLHUP)) {
@@ -115,15 +140,25 @@ void PtyServer::serve(bool commandsOnStdin) {
         }
       }
     }
+    std::string answer;
     if (fds[0].revents & POLLIN) {
       char buf[4096];
       ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) continue;
-      std::string answer;
-      {
+      if (n > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         answer = amp_.receive(std::string(buf, n));
       }
+    }
+    if (streaming) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      while (amp_.unsolicited.next && dueMs() <= 0) {
+        std::string chunk = amp_.unsolicited.next(amp_);
+        if (chunk.empty()) break;
+        answer += chunk;
+        ++delivered;
+      }
+    }
+    {
       std::size_t done = 0;
       while (done < answer.size()) {
         ssize_t w = ::write(master_, answer.data() + done, answer.size() - done);

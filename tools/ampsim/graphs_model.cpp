@@ -182,6 +182,12 @@ void StreamingSerialPort::output(const std::string& bytes) {
 
 void InstallGraphsModel(Amplifier& amp) {
   GraphsModel& model = amp.model<GraphsModel>();
+  amp.unsolicited.periodMs = [](Amplifier& a) {
+    const GraphsModel& m = a.model<GraphsModel>();
+    return m.streaming ? m.streamPeriodMs() : 0.0;
+  };
+  amp.unsolicited.next = [](Amplifier& a) { return NextStreamRecord(a); };
+  amp.unsolicited.stop = [](Amplifier& a) { a.model<GraphsModel>().streaming = false; };
   const int kind = amp.modelKind();
   if (kind == tavrin::kStreamKind) {
     model.diNames = {"SON", "ST1", "ST2", "RES", "EMG"};
