@@ -204,6 +204,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   if (!dir) GTEST_SKIP() << "set TAVRIN_SCREENSHOT_DIR to take the pictures";
   const int kind = std::getenv("TAVRIN_SCREENSHOT_KIND") ? std::atoi(std::getenv("TAVRIN_SCREENSHOT_KIND")) : 1;
   test::Rig rig(kind);
+  rig.app->platform.manualTimers = false;  // the polling windows show their values
   auto& f = rig.app->state<WindowFactories>();
   RegisterCoreWindows(f);
   RegisterAlarmWindows(f);
@@ -230,7 +231,7 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
       if (!main.itemEnabled(menu, item) || !main.topMenuEnabled(menu - 1) || (menu == 10 && item == 0)) continue;
       int before = main.windows().loadedChildCount();
       main.submenu(menu, item)->trigger();
-      for (int i = 0; i < 30; ++i) {
+      for (int i = 0; i < 80; ++i) {  // long enough for the 200 ms polls to show values
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
