@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/app.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
 #include "core/texts.h"
@@ -132,6 +133,19 @@ StatusDisplayForm::SideRead StatusDisplayForm::readWords(
     show(word, *reply);
   }
   return SideRead::Done;
+}
+
+StatusDisplayForm::SideRead StatusDisplayForm::walkPinMap(
+    const char* mapIndex, const std::string& entry, int count, bool useReplies,
+    const std::function<bool(const std::string& pinName)>& shown,
+    const std::function<void(int slot, const PinMapRecord& record, const std::string& reply)>& show) {
+  PinMapWalk map(MapFilePath(app().core.SystemFilePath, mapIndex, app().core.ModelKind));
+  int slot = 0;
+  return readWords(entry, count, false, useReplies, [&](int word, const std::string& reply) {
+    map.walkWord(word, [&](const PinMapRecord& record) {
+      if (shown(record.pinName)) show(slot++, record, reply);
+    });
+  });
 }
 
 bool StatusDisplayForm::readCounts(const FormCommands& commands) {
