@@ -9,6 +9,7 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
+#include "monitoring/monitor_items.h"
 #include "platform/failure.h"
 
 namespace tavrin {
@@ -115,11 +116,7 @@ QLabel* StatusDisplayForm::slotLabel(const std::vector<QLabel*>& labels, int slo
   return labels[slot];
 }
 
-std::optional<int> StatusDisplayForm::readWord(const std::string& entry) {
-  auto reply = Exchange(app(), CommandCode(entry), DataNumber(entry), 9);
-  if (!reply) return std::nullopt;
-  return static_cast<int>(SignedWord(*reply));
-}
+std::optional<int> StatusDisplayForm::readWord(const std::string& entry) { return ReadItemCount(app(), entry); }
 
 StatusDisplayForm::SideRead StatusDisplayForm::readWords(
     const std::string& entry, int count, bool twoDigits, bool useReplies,
