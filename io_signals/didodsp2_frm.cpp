@@ -104,15 +104,14 @@ bool didodsp2_frm::readPinFunctions() {
       auto text = params_.read(pin.dataNumber());
       if (!text) return false;
       const int code = PinCodeOf(*text, pin);
-      const bool switchable = pin.pinName == kSwitchablePin;
       if (code != 0) {
         // An output keeps its function whatever the direction; an input only while CN1A-19
         // is an input.
-        if (!input || !switchable || d == 0) {
+        if (!input || CountsOnSide(pin.pinName, d, true)) {
           names[i] = pin.pinName;
           codes[i] = code;
         }
-      } else if (!switchable || d == (input ? 0 : 1)) {
+      } else if (CountsOnSide(pin.pinName, d, input)) {
         free.side(input).append(pin.pinName);
       }
     }
@@ -120,30 +119,20 @@ bool didodsp2_frm::readPinFunctions() {
   return true;
 }
 
-bool didodsp2_frm::shownOnSide(const std::string& pinName, bool input) const {
-  return pinName != kSwitchablePin || PinDirection == (input ? 0 : 1);
-}
-
 bool didodsp2_frm::ShowPinLayout() {
   for (bool input : {true, false}) {
-    PinMapWalk map(MapFilePath(app().core.SystemFilePath, input ? kInputPinMapIndex : kOutputPinMapIndex,
-                               app().core.ModelKind));
     InputSide = input ? 1 : 0;
     const auto& pinLabels = input ? Label4 : Label5;
     const auto& functionLabels = input ? Label6 : Label7;
-    int slot = 0;
+    auto shown = [&](const std::string& pinName) { return CountsOnSide(pinName, PinDirection, input); };
     // The replies are not used: the layout only follows the words the amplifier answers.
-    auto layOut = [&](int word, const std::string&) {
-      map.walkWord(word, [&](const PinMapRecord& record) {
-        if (!shownOnSide(record.pinName, input)) return;
-        SetText(slotLabel(pinLabels, slot), record.pinName);
-        const std::string abbrev = GetPinFunctionAbbrev(record.pinName);
-        SetText(slotLabel(functionLabels, slot), abbrev.empty() ? "" : "(" + abbrev + ")");
-        ++slot;
-      });
+    auto layOut = [&](int slot, const PinMapRecord& record, const std::string&) {
+      SetText(slotLabel(pinLabels, slot), record.pinName);
+      const std::string abbrev = GetPinFunctionAbbrev(record.pinName);
+      SetText(slotLabel(functionLabels, slot), abbrev.empty() ? "" : "(" + abbrev + ")");
     };
-    if (readWords(commands_.at(input ? 2 : 3), input ? InputCount : OutputCount, false, true, layOut) ==
-        SideRead::Failed)
+    if (walkPinMap(input ? kInputPinMapIndex : kOutputPinMapIndex, commands_.at(input ? 2 : 3),
+                   input ? InputCount : OutputCount, true, shown, layOut) == SideRead::Failed)
       return false;
   }
   return true;
@@ -179,20 +168,15 @@ void didodsp2_frm::Command3D1_Click(int index) {
 
 std::string didodsp2_frm::ShowMappedStatus() {
   for (bool input : {true, false}) {
-    PinMapWalk map(MapFilePath(app().core.SystemFilePath, input ? kInputPinMapIndex : kOutputPinMapIndex,
-                               app().core.ModelKind));
     const auto& labels = input ? Label4 : Label5;
-    int slot = 0;
-    auto light = [&](int word, const std::string& reply) {
-      const std::uint32_t status = StatusWord(reply);
-      map.walkWord(word, [&](const PinMapRecord& record) {
-        if (!shownOnSide(record.pinName, input)) return;
-        SetStatusLook(slotLabel(labels, slot++), StatusBitSet(status, record.bit()));
-      });
+    auto shown = [&](const std::string& pinName) { return CountsOnSide(pinName, PinDirection, input); };
+    auto light = [&](int slot, const PinMapRecord& record, const std::string& reply) {
+      SetStatusLook(slotLabel(labels, slot), StatusBitSet(StatusWord(reply), record.bit()));
     };
     // Only the DO side primes: its first exchange ends the first tick.
     const bool useReplies = input || Primed != 0;
-    switch (readWords(commands_.at(input ? 2 : 3), input ? InputCount : OutputCount, false, useReplies, light)) {
+    switch (walkPinMap(input ? kInputPinMapIndex : kOutputPinMapIndex, commands_.at(input ? 2 : 3),
+                       input ? InputCount : OutputCount, useReplies, shown, light)) {
       case SideRead::Failed: return {};
       case SideRead::Unused: Primed = 1; return "0";
       case SideRead::Done: break;

@@ -56,7 +56,6 @@ class didodsp2_frm : public StatusDisplayForm {
  private:
   bool firstActivation();
   bool readPinFunctions();
-  bool shownOnSide(const std::string& pinName, bool input) const;
 
   FormCommands commands_;
   PinParameters params_;

@@ -5,12 +5,12 @@
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
+#include "io_signals/signal_tables.h"
 #include "monitoring/diagnosis_values.h"
 
 namespace tavrin {
 
 namespace {
-const std::string kSwitchablePin = "CN1A-19";
 bool PointByPointKind(int kind) { return (kind >= 1 && kind <= 4) || kind == 8; }
 bool SwitchablePinKind(int kind) { return kind == 7 || kind == 11; }
 }  // namespace
@@ -109,22 +109,17 @@ std::string didodsp_frm::ShowMappedStatus() {
 
 bool didodsp_frm::showWords(const char* mapIndex, const std::string& entry, int count, std::vector<QLabel*>& labels,
                             bool inputSide, bool primed) {
-  PinMapWalk map(MapFilePath(app().core.SystemFilePath, mapIndex, app().core.ModelKind));
-  int slot = 0;
-  return readWords(entry, count, false, primed, [&](int word, const std::string& reply) {
-           const std::uint32_t status = StatusWord(reply);
-           map.walkWord(word, [&](const PinMapRecord& record) {
-             if (!pinShown(record.pinName, inputSide)) return;
-             QLabel* label = slotLabel(labels, slot++);
-             SetText(label, record.pinName);
-             SetStatusLook(label, StatusBitSet(status, record.bit()));
-           });
-         }) != SideRead::Failed;
+  auto shown = [&](const std::string& pinName) { return pinShown(pinName, inputSide); };
+  auto show = [&](int slot, const PinMapRecord& record, const std::string& reply) {
+    QLabel* label = slotLabel(labels, slot);
+    SetText(label, record.pinName);
+    SetStatusLook(label, StatusBitSet(StatusWord(reply), record.bit()));
+  };
+  return walkPinMap(mapIndex, entry, count, primed, shown, show) != SideRead::Failed;
 }
 
 bool didodsp_frm::pinShown(const std::string& pinName, bool inputSide) const {
-  if (!SwitchablePinKind(app().core.ModelKind) || pinName != kSwitchablePin) return true;
-  return PinDirection == (inputSide ? 0 : 1);
+  return !SwitchablePinKind(app().core.ModelKind) || CountsOnSide(pinName, PinDirection, inputSide);
 }
 
 }  // namespace tavrin

@@ -348,8 +348,9 @@ bool funcdev_frm::verifyAssignment() {
 }
 
 bool funcdev_frm::verifyPins(bool input, std::vector<std::string>& items) {
+  // Every pin is compared, CN1A-19 on both sides: the write gives each of its two bytes the
+  // code the screen shows for it, 00 on the side it is not on.
   for (const PinRecord& pin : pins(input)) {
-    if (!takesPart(pin, input)) continue;
     auto text = params_.read(pin.dataNumber());
     if (!text) return false;
     const int row = rowShowing(input, pin.pinName);
@@ -561,7 +562,7 @@ int funcdev_frm::rowShowing(bool input, const std::string& pin) const {
 }
 
 bool funcdev_frm::takesPart(const PinRecord& pin, bool input) const {
-  return pin.pinName != kSwitchablePin || CN1A19Direction == (input ? 0 : 1);
+  return CountsOnSide(pin.pinName, CN1A19Direction, input);
 }
 
 int funcdev_frm::maskIndex(const FunctionRecord& function) const {

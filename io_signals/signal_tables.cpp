@@ -61,6 +61,10 @@ int LeadingHex(std::string_view text) {
   return value;
 }
 
+bool CountsOnSide(const std::string& pinName, int direction, bool inputSide) {
+  return pinName != kSwitchablePin || direction == (inputSide ? 0 : 1);
+}
+
 unsigned FunctionRecord::autoOnBit() const {
   const int bit = FieldNumber(bitField);
   if (bit > 15) throw RuntimeFailure(kOverflow, "automatic-ON bit outside the 16-bit mask");

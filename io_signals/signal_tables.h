@@ -30,6 +30,11 @@ inline constexpr int kPinRecordLength = 18;
 // The pin whose direction parameter decides whether it is an input or an output.
 inline const std::string kSwitchablePin = "CN1A-19";
 
+// Whether a pin counts on a side under the direction of CN1A-19 (0 input, 1 output): every
+// other pin counts on its own side, CN1A-19 only on the side its direction names (on neither
+// for any other direction).
+bool CountsOnSide(const std::string& pinName, int direction, bool inputSide);
+
 // The hex value of the hex digits at the start of a text (after blanks); 0 when it starts
 // with none.
 int LeadingHex(std::string_view text);

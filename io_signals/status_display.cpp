@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/app.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
+#include "monitoring/monitor_items.h"
 #include "platform/failure.h"
 
 namespace tavrin {
@@ -114,11 +116,7 @@ QLabel* StatusDisplayForm::slotLabel(const std::vector<QLabel*>& labels, int slo
   return labels[slot];
 }
 
-std::optional<int> StatusDisplayForm::readWord(const std::string& entry) {
-  auto reply = Exchange(app(), CommandCode(entry), DataNumber(entry), 9);
-  if (!reply) return std::nullopt;
-  return static_cast<int>(SignedWord(*reply));
-}
+std::optional<int> StatusDisplayForm::readWord(const std::string& entry) { return ReadItemCount(app(), entry); }
 
 StatusDisplayForm::SideRead StatusDisplayForm::readWords(
     const std::string& entry, int count, bool twoDigits, bool useReplies,
@@ -132,6 +130,19 @@ StatusDisplayForm::SideRead StatusDisplayForm::readWords(
     show(word, *reply);
   }
   return SideRead::Done;
+}
+
+StatusDisplayForm::SideRead StatusDisplayForm::walkPinMap(
+    const char* mapIndex, const std::string& entry, int count, bool useReplies,
+    const std::function<bool(const std::string& pinName)>& shown,
+    const std::function<void(int slot, const PinMapRecord& record, const std::string& reply)>& show) {
+  PinMapWalk map(MapFilePath(app().core.SystemFilePath, mapIndex, app().core.ModelKind));
+  int slot = 0;
+  return readWords(entry, count, false, useReplies, [&](int word, const std::string& reply) {
+    map.walkWord(word, [&](const PinMapRecord& record) {
+      if (shown(record.pinName)) show(slot++, record, reply);
+    });
+  });
 }
 
 bool StatusDisplayForm::readCounts(const FormCommands& commands) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/command_table.h"
+#include "io_signals/signal_maps.h"
 #include "monitoring/monitor_form.h"
 
 class QGridLayout;
@@ -76,6 +77,13 @@ class StatusDisplayForm : public MonitorForm {
   // an exchange failed (the reply check has said why).
   SideRead readWords(const std::string& entry, int count, bool twoDigits, bool useReplies,
                      const std::function<void(int word, const std::string& reply)>& show);
+  // One side of a pass over a pin map: opens the map that the index file (dipmap.idx or
+  // dopmap.idx) names for the kind, exchanges the side's status words as readWords does and
+  // walks the map's records of every word whose reply is used. Each record that `shown` lets
+  // through takes the next label slot, counted from 0, and goes to `show` with its word's reply.
+  SideRead walkPinMap(const char* mapIndex, const std::string& entry, int count, bool useReplies,
+                      const std::function<bool(const std::string& pinName)>& shown,
+                      const std::function<void(int slot, const PinMapRecord& record, const std::string& reply)>& show);
 };
 
 // The data number of a command entry as a number.

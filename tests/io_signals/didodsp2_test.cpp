@@ -68,10 +68,11 @@ TEST_F(PinFunctionDisplay, PinWithoutAFunctionIsListedFree) {
   EXPECT_EQ(rig.freePins().input.pins(), Strings{"CN1B-15"});
 }
 
-// CN1A-19: its side by the direction read at activation; its function on the input side
-// only while the direction parameter says input.
+// CN1A-19: laid out on the side of the direction entry's answer; its function and its free
+// place follow the direction parameter (its low byte), which is read apart from it.
 struct SwitchCase {
-  std::uint16_t direction;
+  std::uint16_t direction;  // the direction parameter
+  int pinDirection;         // what the direction entry answers; -1: the low byte, as it does
   std::uint8_t inputCode, outputCode;
   std::string inputFunction, outputFunction;  // "-": the pin is not shown on that side
   Strings freeInputs, freeOutputs;
@@ -82,6 +83,10 @@ TEST_P(SwitchablePin, StandsOnTheSideOfItsDirection) {
   rig.model().parameters[58] = c.direction;
   rig.model().parameters[66] = static_cast<std::uint16_t>(0x0700 | c.inputCode);
   rig.model().parameters[71] = static_cast<std::uint16_t>(0x0D00 | c.outputCode);
+  if (c.pinDirection >= 0)
+    rig.amp->on("4805", [d = c.pinDirection](ampsim::Amplifier&, const ampsim::Request&) {
+      return ampsim::Reply::Data(tavrin::ToHex(static_cast<std::uint64_t>(d), 4));
+    });
   open();
   auto functionOf = [](const std::vector<QLabel*>& pins, const std::vector<QLabel*>& functions) -> std::string {
     for (std::size_t i = 0; i < pins.size(); ++i)
@@ -95,13 +100,18 @@ TEST_P(SwitchablePin, StandsOnTheSideOfItsDirection) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchablePin,
-    ::testing::Values(SwitchCase{0x0000, 0x0F, 0x00, "(DOG)", "-", {}, {}},
-                      SwitchCase{0x0000, 0x00, 0x00, "", "-", {"CN1A-19"}, {}},
-                      SwitchCase{0x0001, 0x0F, 0x00, "-", "", {}, {"CN1A-19"}},
-                      SwitchCase{0x1001, 0x0F, 0x09, "-", "(MBR)", {}, {}},
-                      // An input function read while the parameter says output is not shown,
-                      // even where the layout shows the pin among the inputs.
-                      SwitchCase{0x0100, 0x0F, 0x00, "(DOG)", "-", {}, {}}),
+    ::testing::Values(SwitchCase{0x0000, -1, 0x0F, 0x00, "(DOG)", "-", {}, {}},
+                      SwitchCase{0x0000, -1, 0x00, 0x00, "", "-", {"CN1A-19"}, {}},
+                      SwitchCase{0x0001, -1, 0x0F, 0x00, "-", "", {}, {"CN1A-19"}},
+                      SwitchCase{0x1001, -1, 0x0F, 0x09, "-", "(MBR)", {}, {}},
+                      // Only the low byte of the parameter is the direction.
+                      SwitchCase{0x0100, -1, 0x0F, 0x00, "(DOG)", "-", {}, {}},
+                      // Laid out among the inputs while the parameter says output: its input
+                      // function is not shown, and it is free on the output side.
+                      SwitchCase{0x0001, 0, 0x0F, 0x00, "", "-", {}, {"CN1A-19"}},
+                      // Laid out among the outputs while the parameter says input: the output
+                      // function is shown all the same, and it is free on neither side.
+                      SwitchCase{0x0000, 1, 0x0F, 0x09, "-", "(MBR)", {}, {}}),
     test::CaseName());
 
 TEST_F(PinFunctionDisplay, FailedParameterReadKeepsWhatWasReadAndTheWindowOpen) {

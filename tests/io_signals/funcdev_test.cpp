@@ -229,8 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{{{62, 0x0702}, {67, 0x0000}},
                    "CN1B-5 SON   :Servo-on, CN1A-18 INP   :In position, CN1B-4 ZSP   :Zero speed"},
         // A pin the screen has free but the amplifier gives a function.
-        VerifyCase{{{66, 0x0305}}, ""},  // CN1A-19's input byte: not compared while it is an output
         VerifyCase{{{69, 0x0109}}, "CN1A-19 None"},
+        // CN1A-19's input byte is compared while the pin is an output as well: a write would
+        // clear it.
+        VerifyCase{{{66, 0x0305}}, "CN1A-19 None"},
         // Automatic ON shown but clear, and set but not shown.
         VerifyCase{{{61, 0x0000}, {60, 0x0001}},
                    "SON   :Servo-on Auto ON, TL1   :Internal torque limit selection Auto ON"},

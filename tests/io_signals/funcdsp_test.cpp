@@ -71,6 +71,16 @@ TEST_F(FunctionSignals, SecondWordsTakeTheirOwnRecordsAndDataNumbers) {
   EXPECT_EQ(Looks(w->Label4), "+" + std::string(31, '-') + "-+");
 }
 
+TEST_F(FunctionSignals, WithoutOutputWordsTheInputsPrimeAndShowFromTheSecondTick) {
+  rig.model().outputSignalWords.clear();
+  open();
+  EXPECT_EQ(tick(), Strings{"67 00"});
+  EXPECT_EQ(Looks(w->Label4), "");
+  EXPECT_EQ(tick(), Strings{"67 00"});
+  EXPECT_EQ(w->Label4[0]->text().toStdString(), "SON");
+  EXPECT_EQ(Looks(w->Label4).substr(0, 4), "+++-");
+}
+
 TEST_F(FunctionSignals, BadBitNumberFailsTheTick) {
   open();
   tick();
