@@ -30,9 +30,11 @@ std::string PadTo7(std::string hex) {
 }
 }  // namespace
 
-std::string SavedParameterValue(const std::string& text, const std::string& raw) {
-  if (auto v = PlainDecimal(text)) {
-    const std::int64_t n = RoundHalfEven(*v);
+std::string SavedParameterValue(const std::string& format, const std::string& raw) {
+  // The value goes back as the amplifier reported it: its display text may carry a point or
+  // be hex digits, and neither read as a number gives that value again.
+  if (!format.empty() && (DigitValue(format[0]) & 1)) {
+    const std::int64_t n = SignedFromHex(raw);
     if (n >= -32768 && n <= 32767) return PadTo7(ToHex(static_cast<std::uint16_t>(n), 4));
   }
   return PadTo7(raw);
@@ -89,9 +91,8 @@ bool jogope2_frm::WriteParameterByNumber(const std::string& number, const std::s
 
 bool jogope2_frm::SaveParameter(const std::string& number, std::optional<std::string>& saved) {
   std::string format, raw;
-  auto text = ReadParameterByNumber(number, format, raw);
-  if (!text) return false;
-  saved = SavedParameterValue(*text, raw);
+  if (!ReadParameterByNumber(number, format, raw)) return false;
+  saved = SavedParameterValue(format, raw);
   return true;
 }
 
@@ -126,6 +127,7 @@ bool jogope2_frm::EnterTestMode() {
 }
 
 void jogope2_frm::Timer2_Timer() {
+  StopLostHold();
   // Only the link and alarms are watched; the input word itself is not used.
   pollTick([this] { return Watched(9, "", 13).has_value(); });
 }
@@ -155,6 +157,7 @@ void jogope2_frm::ShowInputWarnings(std::uint32_t w) {
 }
 
 void jogope2_frm::Form_Unload(bool&) {
+  StopPolling();
   EnableTestOperationMenu(app(), true);
   if (TestModeEntered != 1) return;
   Trap(app(), [this] {

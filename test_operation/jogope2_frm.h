@@ -60,9 +60,10 @@ class jogope2_frm : public jogope_frm {
   QFrame* Label4 = nullptr;
 };
 
-// The 7 hex digits that write a saved parameter back: a display text that is a number in the
-// signed 16-bit range as that number (four digits for a negative one), any other text as the
-// raw value digits the amplifier reported.
-std::string SavedParameterValue(const std::string& text, const std::string& raw);
+// The 7 hex digits that write a saved parameter back, from its format (attribute and
+// decimal-places digits) and the 6 value digits it was read with: a signed value in the
+// 16-bit range as that number (four digits for a negative one), any other value as the raw
+// digits the amplifier reported.
+std::string SavedParameterValue(const std::string& format, const std::string& raw);
 
 }  // namespace tavrin

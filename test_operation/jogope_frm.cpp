@@ -39,8 +39,8 @@ jogope_frm::jogope_frm(App& app, std::string formName) : TestModeForm(app, std::
     Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
-  WatchEntryBox(Text1, [this] { CheckOnEnter(Text1, SpeedLimit); });
-  WatchEntryBox(Text2, [this] { CheckOnEnter(Text2, AccelerationLimit); });
+  WatchEntryBox(Text1, [this] { return CheckEntry(Text1, 0, SpeedLimit); });
+  WatchEntryBox(Text2, [this] { return CheckEntry(Text2, 0, AccelerationLimit); });
 
   auto* grid = new QGridLayout;
   grid->addWidget(Panel3D1[0], 0, 0);
@@ -111,12 +111,8 @@ bool jogope_frm::EnterTestMode() {
     auto reply = Request(14, "", 9);
     if (!reply) return false;
     SavedJogSpeed = static_cast<std::int16_t>(SignedWord(*reply));
-    for (int i = 0; i < 2; ++i) {
-      std::string format;
-      std::string text = ReadParameter(15 + i, format);
-      if (text.empty()) return false;
-      SavedParameters[i] = text;
-    }
+    std::array<std::string, 2> formats;
+    if (!SaveParameters(15, SavedParameters, formats)) return false;
   }
   StartTimer(IsClassicKind(k) ? Timer1 : Timer2);
   Activated = 1;
@@ -128,13 +124,16 @@ void jogope_frm::ExitTestMode() {
   if (!JogParameterKind(kind())) return;
   // Only what was read at the entry is written back.
   if (SavedJogSpeed && !Send(3, ToHex(static_cast<std::uint16_t>(*SavedJogSpeed), 4))) return;
-  for (int i = 0; i < 2; ++i)
-    if (SavedParameters[i] && WriteJogParameter(i, *SavedParameters[i]) != 0) return;
+  WriteBack(15, 17, SavedParameters);
 }
 
-void jogope_frm::Timer1_Timer() { LoadTick(8, Panel3D2, Picture1); }
+void jogope_frm::Timer1_Timer() {
+  StopLostHold();
+  LoadTick(8, Panel3D2, Picture1);
+}
 
 void jogope_frm::Timer2_Timer() {
+  StopLostHold();
   const int k = kind();
   StateWatchTick(10, k >= 4 && k != 6 && k != 8 && k != 10);
 }
@@ -173,14 +172,26 @@ void jogope_frm::Command3D2_MouseDown(int index, int button) {
   if (button != 1 || JogHeld != 0) return;
   // One press counts once, even when its checks stop it: until the release.
   JogHeld = -1;
+  holdLost_ = false;
   if (closing()) return;
   runOrClose([this, index] { return Press(index); });
 }
 
 void jogope_frm::Command3D2_MouseUp(int index, int button) {
   if (!releaseStops(button)) return;
+  holdLost_ = false;
   Command3D1_Click(0);
   JogHeld = 0;
+}
+
+void jogope_frm::HoldLost() {
+  if (JogHeld == 0) return;
+  holdLost_ = true;
+  StopLostHold();
+}
+
+void jogope_frm::StopLostHold() {
+  if (holdLost_ && tickMayRun()) Command3D2_MouseUp(0, 1);
 }
 
 void jogope_frm::Command3D2_KeyDown(int index, int keyCode) {
@@ -200,13 +211,8 @@ void jogope_frm::Command3D1_Click(int index) {
     if (!closing()) runOrClose([this] { return StopJog(); });
     return;
   }
-  Timer1->stop();
-  Timer2->stop();
+  StopPolling();
   closeForm();
-}
-
-void jogope_frm::CheckOnEnter(QLineEdit* box, std::int32_t limit) {
-  if (!CheckEntry(box, 0, limit)) box->selectAll();
 }
 
 bool jogope_frm::eventFilter(QObject* watched, QEvent* event) {
@@ -214,6 +220,7 @@ bool jogope_frm::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Command3D2[i]) continue;
     switch (event->type()) {
       case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:  // a second press soon after the first is a press too
         Command3D2_MouseDown(i, MouseButtonCode(static_cast<QMouseEvent*>(event)->button()));
         return false;
       case QEvent::MouseButtonRelease:
@@ -232,6 +239,11 @@ bool jogope_frm::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat()) Command3D2_KeyUp(i, key->key());
         return true;
       }
+      case QEvent::FocusOut:
+        // A held button that loses the focus (another control, window or program took it)
+        // would not hear its release: the motor must not go on turning.
+        HoldLost();
+        break;
       default: break;
     }
   }

@@ -65,7 +65,12 @@ class jogope_frm : public TestModeForm {
   bool StopJog();
   // The JOG parameters of kinds 7 and 11: read entry 15 + index, write entry 17 + index.
   int WriteJogParameter(int index, const std::string& text) { return WriteParameter(15 + index, 17 + index, "1", text); }
-  void CheckOnEnter(QLineEdit* box, std::int32_t limit);
+  // A held direction button lost the focus: that counts as its release. When an exchange is
+  // under way at that moment (a message box of a reply check has the focus), the next tick
+  // sends the stop.
+  void HoldLost();
+  // The release of a hold that was lost, when one is still due and exchanges may run.
+  void StopLostHold();
 
   std::array<QLabel*, 8> Panel3D1{};
   QLabel* Panel3D4 = nullptr;
@@ -77,6 +82,8 @@ class jogope_frm : public TestModeForm {
   std::array<QPushButton*, 2> Command3D1{};
   std::string alternativeAccelerationRange_;
   QVBoxLayout* layout_ = nullptr;
+  // The focus left a held button and its stop has not been sent yet.
+  bool holdLost_ = false;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -60,15 +60,9 @@ posope_frm::posope_frm(App& app) : TestModeForm(app, "posope_frm") {
     Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
-  WatchEntryBox(Text1, [this] {
-    if (!CheckEntry(Text1, 0, SpeedLimit)) Text1->selectAll();
-  });
-  WatchEntryBox(Text2, [this] {
-    if (!CheckEntry(Text2, 0, AccelerationLimit)) Text2->selectAll();
-  });
-  WatchEntryBox(Text3, [this] {
-    if (!CheckDistance()) Text3->selectAll();
-  });
+  WatchEntryBox(Text1, [this] { return CheckEntry(Text1, 0, SpeedLimit); });
+  WatchEntryBox(Text2, [this] { return CheckEntry(Text2, 0, AccelerationLimit); });
+  WatchEntryBox(Text3, [this] { return CheckDistance(); });
 
   auto* grid = new QGridLayout;
   QLineEdit* boxes[] = {Text1, Text2, Text3};
@@ -143,13 +137,9 @@ bool posope_frm::EnterTestMode() {
   SetBoxText(Text2, "1000");
   SetBoxText(Text3, "10000");
   if (IsParameterMoveKind(k)) {
-    for (int i = 0; i < 5; ++i) {
-      std::string format;
-      std::string text = ReadParameter(17 + i, format);
-      if (text.empty()) return false;
-      SavedParameters[i] = text;
-      if (i == 3) DistanceDecimals = format.substr(1, 1);
-    }
+    std::array<std::string, 5> formats;
+    if (!SaveParameters(17, SavedParameters, formats)) return false;
+    DistanceDecimals = formats[3].substr(1, 1);
     if (const int n = DigitValue(DistanceDecimals[0]); n != 0) {
       std::string distance = BoxText(Text3);
       SetBoxText(Text3, InsertDecimalPoint(distance, n));
@@ -175,8 +165,7 @@ void posope_frm::ExitTestMode() {
   if (!RunSteps(LeaveSteps(5, 4, 6, 7, 1))) return;
   if (!byParameters) return;
   // Only what was read at the entry is written back.
-  for (int i = 0; i < 5; ++i)
-    if (SavedParameters[i] && WriteMoveParameter(i, *SavedParameters[i]) != 0) return;
+  WriteBack(17, 22, SavedParameters);
 }
 
 void posope_frm::Timer1_Timer() { LoadTick(8, Panel3D2, Picture1); }
@@ -252,9 +241,7 @@ void posope_frm::Command3D1_Click(int index) {
 }
 
 void posope_frm::Form_KeyDown(int, int shift) {
-  if (shift != 1 || closing()) return;
-  runOrClose([this] { return pauseByPattern() ? TogglePause() : PauseMove(); });
-  if (!closing()) Command3D1[2]->setFocus();
+  PauseOnShift(shift, [this] { return pauseByPattern() ? TogglePause() : PauseMove(); }, Command3D1[2]);
 }
 
 }  // namespace tavrin

@@ -50,9 +50,7 @@ stepsend_frm::stepsend_frm(App& app) : TestModeForm(app, "stepsend_frm") {
     Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
-  WatchEntryBox(Text1, [this] {
-    if (!CheckPointNumber()) Text1->selectAll();
-  });
+  WatchEntryBox(Text1, [this] { return CheckPointNumber(); });
 
   auto* grid = new QGridLayout;
   grid->addWidget(Panel3D1[0], 0, 0);
@@ -87,7 +85,7 @@ void stepsend_frm::Form_Load() {
   if (IsParameterMoveKind(kind())) SetText(Panel3D1[0], captions.next());
   Command3D1[2]->setText(Ui(captions.seek("0003")));
   commands_ = CommandGroupLoad(app(), "27", 15);
-  if (!commandKind())
+  if (!IsClassicKind(kind()))
     for (QWidget* w : {static_cast<QWidget*>(Panel3D1[1]), static_cast<QWidget*>(Panel3D1[2]),
                        static_cast<QWidget*>(Panel3D2), static_cast<QWidget*>(Picture1)})
       w->setEnabled(false);
@@ -157,8 +155,7 @@ bool stepsend_frm::StartStepByPattern() {
 void stepsend_frm::Command3D1_Click(int index) {
   if (closing()) return;
   if (index == 2) {
-    Timer1->stop();
-    Timer2->stop();
+    StopPolling();
     closeForm();
     return;
   }
@@ -170,9 +167,7 @@ void stepsend_frm::Command3D1_Click(int index) {
 }
 
 void stepsend_frm::Form_KeyDown(int, int shift) {
-  if (shift != 1 || closing()) return;
-  runOrClose([this] { return IsParameterMoveKind(kind()) ? TogglePause() : PauseMove(); });
-  if (!closing()) Command3D1[1]->setFocus();
+  PauseOnShift(shift, [this] { return IsParameterMoveKind(kind()) ? TogglePause() : PauseMove(); }, Command3D1[1]);
 }
 
 }  // namespace tavrin

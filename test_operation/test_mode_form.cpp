@@ -114,8 +114,14 @@ void TestModeForm::Form_Activate() {
 
 void TestModeForm::Form_Unload(bool& cancel) {
   MonitorForm::Form_Unload(cancel);
+  StopPolling();
   if (TestModeEntered != 1) return;
   Trap(app(), [this] { ExitTestMode(); });
+}
+
+void TestModeForm::StopPolling() {
+  Timer1->stop();
+  Timer2->stop();
 }
 
 std::optional<std::string> TestModeForm::Request(int entry, const std::string& data, int replyLength) {
@@ -262,8 +268,8 @@ void TestModeForm::StateWatchTick(int stateEntry, bool message) {
   });
 }
 
-void TestModeForm::WatchEntryBox(QLineEdit* box, std::function<void()> onEnter) {
-  entryBoxes_[box] = std::move(onEnter);
+void TestModeForm::WatchEntryBox(QLineEdit* box, std::function<bool()> check) {
+  entryBoxes_[box] = std::move(check);
   box->installEventFilter(this);
 }
 
@@ -271,6 +277,12 @@ void TestModeForm::EnableKeyPreview() {
   keyPreview_ = true;
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void TestModeForm::PauseOnShift(int shift, const std::function<bool()>& pause, QWidget* focus) {
+  if (shift != 1 || closing()) return;
+  runOrClose(pause);
+  if (!closing()) focus->setFocus();
 }
 
 bool TestModeForm::CheckEntry(QLineEdit* box, std::int32_t lo, std::int32_t hi) {
@@ -317,8 +329,8 @@ bool TestModeForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (box != entryBoxes_.end() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      auto handler = box->second;
-      if (handler) handler();
+      auto check = box->second;
+      if (check && !check()) static_cast<QLineEdit*>(watched)->selectAll();
       return true;
     }
   }

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -90,8 +91,11 @@ class TestModeForm : public MonitorForm {
  protected:
   // The first activation runs EnterTestMode; a window that must close returns false.
   void Form_Activate() override;
-  // Runs ExitTestMode when the mode select of the entry was accepted.
+  // Stops the polling, then runs ExitTestMode when the mode select of the entry was accepted.
   void Form_Unload(bool& cancel) override;
+  // Stops both poll timers: no tick may run while the window closes, not even inside a
+  // message box of its closing steps.
+  void StopPolling();
   virtual bool EnterTestMode() { return true; }
   virtual void ExitTestMode() {}
   // Runs on every activation, before the first one's entry.
@@ -147,6 +151,30 @@ class TestModeForm : public MonitorForm {
   // written or the write failed, else 0.
   int WriteParameter(int readEntry, int writeEntry, const std::string& mode, const std::string& text);
 
+  // Saves the display texts of the parameters read through entries firstRead, firstRead + 1
+  // ..., with their formats; false at the first that gives no text.
+  template <std::size_t N>
+  bool SaveParameters(int firstRead, std::array<std::optional<std::string>, N>& saved,
+                      std::array<std::string, N>& formats) {
+    for (std::size_t i = 0; i < N; ++i) {
+      std::string text = ReadParameter(firstRead + static_cast<int>(i), formats[i]);
+      if (text.empty()) return false;
+      saved[i] = text;
+    }
+    return true;
+  }
+  // Writes the saved texts back (read entry firstRead + i for the format, write entry
+  // firstWrite + i, mode "1"); a text that was never read is skipped, and the first failed
+  // write ends it with false.
+  template <std::size_t N>
+  bool WriteBack(int firstRead, int firstWrite, const std::array<std::optional<std::string>, N>& saved) {
+    for (std::size_t i = 0; i < N; ++i) {
+      const int k = static_cast<int>(i);
+      if (saved[i] && WriteParameter(firstRead + k, firstWrite + k, "1", *saved[i]) != 0) return false;
+    }
+    return true;
+  }
+
   // The pause state of a move: "1" paused, "0" not, "" after a failed exchange or an alarm.
   std::string ReadPauseState(int statusEntry);
   // Pauses a move under way, or drops a paused one; false when the window must close.
@@ -162,12 +190,16 @@ class TestModeForm : public MonitorForm {
   // stops, the message "0054" follows when wanted, and the window closes.
   void StateWatchTick(int stateEntry, bool message);
 
-  // Entry boxes select their whole text when they get the focus and report Enter, which
-  // they swallow.
-  void WatchEntryBox(QLineEdit* box, std::function<void()> onEnter);
+  // Entry boxes select their whole text when they get the focus; Enter, which they
+  // swallow, runs the box's check, and a check that fails (its message shown) selects the
+  // whole text again. Nothing is sent.
+  void WatchEntryBox(QLineEdit* box, std::function<bool()> check);
   // Key preview: the window hears every key press before the control that has the focus.
   void EnableKeyPreview();
   virtual void Form_KeyDown(int keyCode, int shift) {}
+  // Shift alone (shift state 1) with any key interrupts a move: runs pause as a step of the
+  // window, then gives the focus to the button that interrupts when the window stays open.
+  void PauseOnShift(int shift, const std::function<bool()>& pause, QWidget* focus);
 
   // Checks an entry box as a whole number from lo to hi; "0014" and false when it fails.
   bool CheckEntry(QLineEdit* box, std::int32_t lo, std::int32_t hi);
@@ -189,7 +221,7 @@ class TestModeForm : public MonitorForm {
   bool entering_ = false;
   bool keyPreview_ = false;
   bool forwarding_ = false;
-  std::map<QObject*, std::function<void()>> entryBoxes_;
+  std::map<QObject*, std::function<bool()>> entryBoxes_;
 };
 
 // The text of an entry box in code page 932.

@@ -1,6 +1,7 @@
 // Holding and releasing the direction buttons of the JOG windows.
 #include <gtest/gtest.h>
 
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include "core/helpers.h"
@@ -60,6 +61,59 @@ TEST_F(Jog, HoldingSpaceCountsAsOnePress) {
   Key(forward, QEvent::KeyRelease, Qt::Key_Space);
   EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
   EXPECT_EQ(rig.model().jogDirection, 0);
+}
+
+TEST_F(Jog, QuickSecondPressStartsAgain) {
+  open();
+  Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+  Mouse(forward, QEvent::MouseButtonRelease, Qt::LeftButton);
+  sent();
+  // The second press of a double click arrives as a double click.
+  Mouse(forward, QEvent::MouseButtonDblClick, Qt::LeftButton);
+  EXPECT_EQ(sent(), (Requests{"9A0300C8", "9A02000003E8", "9A0400000431"}));
+  EXPECT_EQ(rig.model().jogDirection, 1);
+  Mouse(forward, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
+  EXPECT_EQ(rig.model().jogDirection, 0);
+}
+
+// A held button whose release can no longer reach it, because the focus went elsewhere,
+// stops the motor all the same.
+TEST_F(Jog, HeldButtonLosingTheFocusStops) {
+  open();
+  rig.main.activateWindow();
+  forward->setFocus();
+  Key(forward, QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_EQ(sent().back(), "9A0400000431");
+  ASSERT_EQ(rig.model().jogDirection, 1);
+  w->findChild<QLineEdit*>("Text2")->setFocus();
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
+  EXPECT_EQ(rig.model().jogDirection, 0);
+  EXPECT_EQ(w->JogHeld, 0);
+  // The Space release goes to the box that has the focus now.
+  Key(w->findChild<QLineEdit*>("Text2"), QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_TRUE(sent().empty());
+  // Without a hold, losing the focus sends nothing.
+  forward->setFocus();
+  reverse->setFocus();
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Jog, FocusLostDuringAStepStopsAtTheNextTick) {
+  open();
+  rig.main.activateWindow();
+  forward->setFocus();
+  // The refused speed moves the focus to its box while the press is under way.
+  rig.setText(w, "Text1", "5176");
+  Key(forward, QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_EQ(rig.messages(), Requests{"0014"});
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(w->JogHeld, -1);
+  w->Timer1_Timer();
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000", "9B00"}));
+  EXPECT_EQ(w->JogHeld, 0);
+  w->Timer1_Timer();
+  EXPECT_EQ(sent(), Requests{"9B00"});
 }
 
 TEST_F(Jog, RightButtonPressDoesNothingButItsReleaseStops) {
@@ -324,6 +378,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, Jog13Warnings,
                                            WarningCase{B(0), {}}),
                          test::CaseName());
 
+// Closed through its frame (or by the main window), the window polls no more while its
+// warnings are shown.
+TEST_F(Jog13, NoPollRunsWhileTheClosingWarningsAreShown) {
+  open("jogope2_frm");
+  rig.model().inputWord = B(0) | B(11);
+  w->Timer2->start();
+  int pollingWhileShown = 0;
+  rig.boxes.whileShown = [&](const MessageBoxRequest&) { pollingWhileShown += w->Timer2->isActive() ? 1 : 0; };
+  w->frame()->close();
+  rig.boxes.whileShown = nullptr;
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_EQ(rig.messages(), (Requests{"0099", "0101"}));
+  EXPECT_EQ(pollingWhileShown, 0);
+  EXPECT_EQ(rig.model().mode, 0);
+}
+
 TEST_F(Jog13, FailedInputReadAtClosingLeavesTestModeAlone) {
   open("jogope2_frm");
   rig.model().refused = {"9B01"};
@@ -346,8 +417,23 @@ TEST_F(Jog13, NegativeSavedParameterIsWrittenBackAsSixteenBits) {
   EXPECT_EQ(rig.model().parameters[0x28].value, -10);
 }
 
+TEST_F(Jog13, SavedParametersGoBackAsTheAmplifierReportedThem) {
+  rig.model().parameters[0x0D] = {'0', '0', 0x0100};  // hex text "0100"
+  rig.model().parameters[0x28] = {'1', '2', 125};     // 12.5
+  open("jogope2_frm");
+  Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+  Mouse(forward, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(rig.model().parameters[0x0D].value, 200);
+  EXPECT_EQ(rig.model().parameters[0x28].value, 1000);
+  rig.button(w, "Command3D1(1)")->click();
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_EQ(rig.model().parameters[0x0D].value, 0x0100);
+  EXPECT_EQ(rig.model().parameters[0x28].value, 125);
+}
+
 struct SavedCase {
-  const char* text;
+  const char* format;
   const char* raw;
   const char* value;
 };
@@ -355,15 +441,17 @@ struct SavedCase {
 class SavedValue : public ::testing::TestWithParam<SavedCase> {};
 
 TEST_P(SavedValue, SevenDigitsOfTheWriteBack) {
-  EXPECT_EQ(SavedParameterValue(GetParam().text, GetParam().raw), GetParam().value);
+  EXPECT_EQ(SavedParameterValue(GetParam().format, GetParam().raw), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SavedValue,
-                         ::testing::Values(SavedCase{"200", "0000C8", "00000C8"}, SavedCase{"-10", "FFFFF6", "000FFF6"},
-                                           SavedCase{"12.5", "00007D", "000000C"},  // rounded, halves to even
+                         ::testing::Values(SavedCase{"10", "0000C8", "00000C8"}, SavedCase{"10", "FFFFF6", "000FFF6"},
+                                           SavedCase{"12", "00007D", "000007D"},  // shown as 12.5
+                                           SavedCase{"00", "000100", "0000100"},  // shown as 0100
                                            // Not a 16-bit number: the raw digits go back unchanged.
-                                           SavedCase{"40000", "009C40", "0009C40"},
-                                           SavedCase{"C7F2", "00C7F2", "000C7F2"}),
+                                           SavedCase{"10", "009C40", "0009C40"},
+                                           SavedCase{"10", "FF63C0", "0FF63C0"},
+                                           SavedCase{"00", "00C7F2", "000C7F2"}),
                          test::CaseName());
 
 }  // namespace

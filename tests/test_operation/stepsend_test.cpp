@@ -154,6 +154,17 @@ TEST_F(StepByPattern, FailedStatusValueClosesTheWindow) {
   EXPECT_EQ(test::After(sent(), "9B0B"), test::Concat({"9A0400000000"}, test::LeaveRequests()));
 }
 
+// Only the kinds 4 to 7 and 9 to 13 have no load display.
+TEST(StepLoadDisplay, DisabledOnlyForTheKindsWithoutOne) {
+  for (int kind : {2, 4, 9}) {
+    TestOpRig rig(kind);
+    QPointer<stepsend_frm> w = rig.open<stepsend_frm>("stepsend_frm");
+    ASSERT_TRUE(w) << kind;
+    EXPECT_EQ(rig.find<QWidget>(w, "Picture1")->isEnabled(), kind == 2) << kind;
+    EXPECT_EQ(rig.find<QWidget>(w, "Panel3D2")->isEnabled(), kind == 2) << kind;
+  }
+}
+
 // The point-number check by kind.
 struct PointCase {
   int kind;
