@@ -94,6 +94,7 @@ class almgraph_frm : public ChildForm, public FileWindow {
  private:
   void readRecord();
   void readAlarmGraphFile();
+  GraphFileCaptions fileCaptions() const;
 };
 
 }  // namespace tavrin

@@ -21,12 +21,15 @@ namespace tavrin {
 
 namespace {
 constexpr int kRecordLength = 44;
-constexpr long kBlack = 0, kBlue = 16711680, kRed = 255, kGreen = 65280;
 
 struct AlarmSampleRecord {
   double ch1 = 0, ch2 = 0, time = 0;
 };
 }  // namespace
+
+GraphFileCaptions almgraph_frm::fileCaptions() const {
+  return {Panel3D1, Panel3D2, Panel3D3[0], Panel3D4[0], Panel3D6[0], Panel3D5[0]};
+}
 
 void almgraph_frm::SetAlarmGraphAxisLabels() {
   AlarmGraphData& a = data();
@@ -51,17 +54,7 @@ void almgraph_frm::DrawAlarmGraph() {
   a.AlarmPlotWidth = width;
   const double left = Picture1->scaleLeft();
 
-  Picture1->setDrawWidth(1);
-  Picture1->setDrawStyle(PictureBox::Style::Dot);
-  Picture1->setForeColor(ColorValue(kBlue));
-  const std::int64_t s = RoundHalfEven(width / 5.0);
-  for (int k = 1; k <= 4; ++k) Picture1->line(k * s, height, k * s, 0);
-  const std::int64_t t = RoundHalfEven(height / 4.0);
-  for (int k = 1; k <= 3; ++k) {
-    Picture1->setForeColor(ColorValue(k == 2 ? kBlack : kBlue));
-    Picture1->line(left, k * t, width, k * t);
-  }
-  Picture1->setDrawStyle(PictureBox::Style::Solid);
+  DrawPlotGrid(Picture1, width, height, kColourBlue);
 
   const bool channel2 = !IsBlank(Caption(Panel3D2[1]));
   struct Point {
@@ -78,7 +71,7 @@ void almgraph_frm::DrawAlarmGraph() {
     if (!a.AlarmCh1Data[i] || Picture1->currentX() < left) break;
     for (int c = 0; c < (channel2 ? 2 : 1); ++c) {
       Picture1->setDrawWidth(c == 0 ? 1 : 2);
-      Picture1->setForeColor(ColorValue(c == 0 ? kRed : kGreen));
+      Picture1->setForeColor(ColorValue(c == 0 ? kColourRed : kColourGreen));
       const Sample& sample = (c == 0 ? a.AlarmCh1Data : a.AlarmCh2Data)[i];
       const double v = static_cast<double>(RoundHalfEven(sample.value_or(0)));
       const double y = PlotHeightOf(height, v, c == 0 ? a.AlarmCh1Range : a.AlarmCh2Range);
@@ -97,11 +90,7 @@ void almgraph_frm::DrawAlarmGraph() {
 void almgraph_frm::SaveAlarmGraphFile() {
   Trap(app(), [this] {
     const AlarmGraphData& a = data();
-    std::string bytes = FixedWidth(Caption(Panel3D1[0]), 4) + FixedWidth(Caption(Panel3D3[0]), 10) +
-                        FixedWidth(Caption(Panel3D2[0]), 4) + FixedWidth(Caption(Panel3D4[0]), 10) +
-                        FixedWidth(Caption(Panel3D6[0]), 4) + FixedWidth(Caption(Panel3D5[0]), 10) + "\r\n";
-    bytes += FixedWidth(Caption(Panel3D1[1]), 9) + FixedWidth(Caption(Panel3D1[2]), 5) +
-             FixedWidth(Caption(Panel3D2[1]), 9) + FixedWidth(Caption(Panel3D2[2]), 5) + std::string(14, ' ') + "\r\n";
+    std::string bytes = HeadFields(fileCaptions()) + "\r\n" + NameFields(fileCaptions()) + "\r\n";
     for (int i = 0; i < AlarmGraphData::kSamples && a.AlarmCh1Data[i]; ++i) {
       bytes += FixedWidth(GeneralNumber(*a.AlarmCh1Data[i]), 14);
       bytes += FixedWidth(a.AlarmCh2Data[i] ? GeneralNumber(*a.AlarmCh2Data[i]) : "", 14);
@@ -120,33 +109,22 @@ void almgraph_frm::LoadAlarmGraphFile() {
 // be used leaves the window as it was.
 void almgraph_frm::readAlarmGraphFile() {
   AlarmGraphData& a = data();
-  RecordFile file(app().core.CurrentFileName, kRecordLength);
-  const int records = file.recordCount();
-  if (file.bytes().size() % kRecordLength != 0 || records < 2)
-    throw RuntimeFailure(kReadPastEnd, "not an alarm-time waveform file of whole records");
-  if (records - 2 > AlarmGraphData::kSamples) throw RuntimeFailure(kSubscriptOutOfRange, "more than 256 samples");
-  const std::string header = file.read(1);
-  const std::string names = file.read(2);
+  const GraphFileRecords file =
+      ReadGraphFileRecords(app().core.CurrentFileName, kRecordLength, AlarmGraphData::kSamples);
+  const std::string& header = file.header;
   const std::int32_t range1 = WholeNumberField(header.substr(4, 10));
   const std::int32_t range2 = WholeNumberField(header.substr(18, 10));
   const std::int32_t span = WholeNumberField(header.substr(32, 10));
   std::vector<AlarmSampleRecord> samples;
-  for (int n = 3; n <= records; ++n) {
-    const std::string r = file.read(n);
+  for (const std::string& r : file.samples)
     samples.push_back({LeadingNumber(r.substr(0, 14)), LeadingNumber(r.substr(14, 14)), LeadingNumber(r.substr(28, 14))});
-  }
 
-  SetCaption(Panel3D1[0], header.substr(0, 4));
-  SetCaption(Panel3D2[0], header.substr(14, 4));
-  SetCaption(Panel3D6[0], header.substr(28, 4));
+  ShowHeadingFields(fileCaptions(), header);
   a.AlarmCh1Range = range1;
   a.AlarmCh2Range = range2;
   a.AlarmTimeSpan = span;
   SetAlarmGraphAxisLabels();
-  SetCaption(Panel3D1[1], names.substr(0, 9));
-  SetCaption(Panel3D1[2], names.substr(9, 5));
-  SetCaption(Panel3D2[1], names.substr(14, 9));
-  SetCaption(Panel3D2[2], names.substr(23, 5));
+  ShowNameFields(fileCaptions(), file.names);
   // The file's samples replace the whole record: none of an earlier one remains.
   a.AlarmCh1Data.fill(std::nullopt);
   a.AlarmCh2Data.fill(std::nullopt);

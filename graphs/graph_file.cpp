@@ -35,6 +35,10 @@ struct SampleRecord {
 
 }  // namespace
 
+GraphFileCaptions graph_frm::fileCaptions() const {
+  return {Panel3D1, Panel3D2, Panel3D3[0], Panel3D4[0], Panel3D6[0], Panel3D5[5]};
+}
+
 std::string graph_frm::edgeField() const {
   const GraphData& g = data();
   if (g.TriggerCode == "FF") return kNoEdge;
@@ -50,13 +54,9 @@ std::string graph_frm::edgeField() const {
 void graph_frm::SaveGraphFile() {
   Trap(app(), [this] {
     const GraphData& g = data();
-    std::string bytes = FixedWidth(Caption(Panel3D1[0]), 4) + FixedWidth(Caption(Panel3D3[0]), 10) +
-                        FixedWidth(Caption(Panel3D2[0]), 4) + FixedWidth(Caption(Panel3D4[0]), 10) +
-                        FixedWidth(Caption(Panel3D6[0]), 4) + FixedWidth(Caption(Panel3D5[5]), 10) +
-                        FixedWidth(Caption(Panel3D12[0]), 4) + edgeField() +
+    std::string bytes = HeadFields(fileCaptions()) + FixedWidth(Caption(Panel3D12[0]), 4) + edgeField() +
                         FixedWidth(Caption(Panel3D12[1]), 7) + "\r\n";
-    bytes += FixedWidth(Caption(Panel3D1[1]), 9) + FixedWidth(Caption(Panel3D1[2]), 5) +
-             FixedWidth(Caption(Panel3D2[1]), 9) + FixedWidth(Caption(Panel3D2[2]), 5) + std::string(14, ' ');
+    bytes += NameFields(fileCaptions());
     for (QLabel* name : Panel3D11) bytes += FixedWidth(Caption(name), 4);
     bytes += "\r\n";
     for (int i = 0; i < GraphData::kMaxSamples && g.GraphCh1Data[i]; ++i) {
@@ -80,14 +80,9 @@ void graph_frm::LoadGraphFile() {
 // be used leaves the window as it was.
 void graph_frm::readGraphFile() {
   GraphData& g = data();
-  RecordFile file(app().core.CurrentFileName, kRecordLength);
-  const int records = file.recordCount();
-  if (file.bytes().size() % kRecordLength != 0 || records < 2)
-    throw RuntimeFailure(kReadPastEnd, "not a waveform file of whole records");
-  if (records - 2 > GraphData::kMaxSamples) throw RuntimeFailure(kSubscriptOutOfRange, "more than 256 samples");
-
-  const std::string header = file.read(1);
-  const std::string names = file.read(2);
+  const GraphFileRecords file = ReadGraphFileRecords(app().core.CurrentFileName, kRecordLength, GraphData::kMaxSamples);
+  const std::string& header = file.header;
+  const std::string& names = file.names;
   const std::string edge = header.substr(46, 5);
   const std::string picture = edge == kUpEdge ? "triup.wmf" : edge == kDownEdge ? "tridown.wmf" : "";
   if (!picture.empty() && !FileExists(app().filePath(picture)))
@@ -96,22 +91,19 @@ void graph_frm::readGraphFile() {
   const std::int32_t range2 = WholeNumberField(header.substr(18, 10));
   const std::int32_t span = WholeNumberField(header.substr(32, 10));
   std::vector<SampleRecord> samples;
-  for (int n = 3; n <= records; ++n) {
-    const std::string r = file.read(n);
+  for (const std::string& r : file.samples) {
     SampleRecord s;
     s.ch1 = LeadingNumber(r.substr(0, 14));
     s.ch2 = LeadingNumber(r.substr(14, 14));
     const std::string time = r.substr(28, 14);
-    if (n == 3 || !IsBlank(time)) s.time = LeadingNumber(time);
+    if (samples.empty() || !IsBlank(time)) s.time = LeadingNumber(time);
     for (int k = 0; k < 4; ++k)
       if (r[42 + 4 * k] == '1') s.digital |= 1 << k;
     samples.push_back(s);
   }
 
   ClearGraphSelection();
-  SetCaption(Panel3D1[0], header.substr(0, 4));
-  SetCaption(Panel3D2[0], header.substr(14, 4));
-  SetCaption(Panel3D6[0], header.substr(28, 4));
+  ShowHeadingFields(fileCaptions(), header);
   SetCaption(Panel3D12[0], header.substr(42, 4));
   if (!picture.empty()) showEdgePicture(picture);
   const std::string position = header.substr(51, 7);
@@ -130,10 +122,7 @@ void graph_frm::readGraphFile() {
       SetCaption(Panel3D5[k], std::to_string(static_cast<std::int64_t>(span) - (5 - k) * g.GraphTimeDivision));
   }
 
-  SetCaption(Panel3D1[1], names.substr(0, 9));
-  SetCaption(Panel3D1[2], names.substr(9, 5));
-  SetCaption(Panel3D2[1], names.substr(14, 9));
-  SetCaption(Panel3D2[2], names.substr(23, 5));
+  ShowNameFields(fileCaptions(), names);
   for (int k = 0; k < 4; ++k) {
     const std::string name = names.substr(42 + 4 * k, 4);
     if (!IsBlank(name)) SetCaption(Panel3D11[k], name);

@@ -122,6 +122,7 @@ class graph_frm : public ChildForm, public FileWindow {
   void drawGraph();
   void readGraphFile();
   std::string edgeField() const;
+  GraphFileCaptions fileCaptions() const;
   void processEvents();
 
   bool running_ = false;

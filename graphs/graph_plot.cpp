@@ -16,7 +16,6 @@
 namespace tavrin {
 
 namespace {
-constexpr long kBlack = 0, kBlue = 16711680, kRed = 255, kGreen = 65280;
 constexpr int kLevelOn = 100, kLevelOff = 15;
 
 template <class T, std::size_t N>
@@ -60,18 +59,7 @@ void graph_frm::drawGraph() {
   g.PlotWidth = static_cast<float>(Picture1->scaleWidth());
   const double width = g.PlotWidth, height = g.PlotHeight, left = Picture1->scaleLeft();
 
-  // Grid.
-  Picture1->setDrawWidth(1);
-  Picture1->setDrawStyle(PictureBox::Style::Dot);
-  Picture1->setForeColor(ColorValue(kBlack));
-  const std::int64_t w = RoundHalfEven(width / 5);
-  for (int j = 1; j <= 4; ++j) Picture1->line(w * j, height, w * j, 0);
-  const std::int64_t h = RoundHalfEven(height / 4);
-  for (int j = 1; j <= 3; ++j) {
-    Picture1->setForeColor(ColorValue(j == 2 ? kBlack : kBlue));
-    Picture1->line(left, h * j, width, h * j);
-  }
-  Picture1->setDrawStyle(PictureBox::Style::Solid);
+  DrawPlotGrid(Picture1, width, height, kColourBlack);
 
   // Trigger placement.
   const std::string position = Caption(Panel3D12[1]).substr(0, 3);
@@ -118,7 +106,7 @@ void graph_frm::drawGraph() {
     for (int c = 0; c < 2; ++c) {
       if (c == 1 && !channel2) break;
       Picture1->setDrawWidth(c == 0 ? 1 : 2);
-      Picture1->setForeColor(ColorValue(c == 0 ? kRed : kGreen));
+      Picture1->setForeColor(ColorValue(c == 0 ? kColourRed : kColourGreen));
       const Sample& v = At(c == 0 ? g.GraphCh1Data : g.GraphCh2Data, j);
       const double y = PlotHeightOf(g.PlotHeight, v.value_or(0), c == 0 ? g.Ch1Range : g.Ch2Range);
       Picture1->line(last[c].x, last[c].y, last[c].x + step, y);

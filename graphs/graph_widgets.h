@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/child_window.h"
 
@@ -47,6 +48,42 @@ struct GraphHeadingLabels {
   std::array<PictureBox*, 2> keys;
 };
 void SetUpGraphHeadings(CaptionReader& captions, const GraphHeadingLabels& labels);
+
+// The captions both graph files keep in their first two records, which both graph windows
+// name alike: record 1 holds the channel headings with their ranges (the top amplitude
+// labels) and the time-axis heading with the span label, record 2 the quantity names and
+// units.
+struct GraphFileCaptions {
+  std::array<QLabel*, 3> channel1;  // heading, name, unit
+  std::array<QLabel*, 3> channel2;
+  QLabel* range1;
+  QLabel* range2;
+  QLabel* timeHeading;
+  QLabel* span;
+};
+// Bytes 1 to 42 of record 1 and of record 2 (the names, the units and 14 blanks).
+std::string HeadFields(const GraphFileCaptions& captions);
+std::string NameFields(const GraphFileCaptions& captions);
+// The three headings of record 1 and the names and units of record 2 into the captions,
+// blanks included.
+void ShowHeadingFields(const GraphFileCaptions& captions, const std::string& header);
+void ShowNameFields(const GraphFileCaptions& captions, const std::string& names);
+
+// The records of a graph file: the two head records, then one record per sample. The file's
+// length in whole records gives their number, so a partial record at its end is not read.
+// Fewer than two records are no graph file (failure 62); more sample records than a
+// waveform holds are failure 9.
+struct GraphFileRecords {
+  std::string header;
+  std::string names;
+  std::vector<std::string> samples;
+};
+GraphFileRecords ReadGraphFileRecords(const std::string& path, int recordLength, int maxSamples);
+
+// The dotted grid of a plot: 4 vertical lines at fifths of its width in the given colour,
+// 3 horizontal lines at quarters of its height, the middle one black and the others blue;
+// the pen is solid again afterwards.
+void DrawPlotGrid(PictureBox* plot, double width, double height, long verticalColour);
 
 // The OK (0) and Cancel (1) buttons at the right of a row; a click calls onClick(index).
 QHBoxLayout* DialogButtonRow(QWidget* dialog, std::array<QPushButton*, 2>& buttons,

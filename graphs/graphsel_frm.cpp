@@ -221,14 +221,15 @@ void graphsel_frm::confirm() {
   GraphData& g = data();
   const bool byPosition = !IsClassicKind(app().core.ModelKind);
   graph_->ClearGraphSelection();
+  // Too many entries of either list: the choice stays cleared and the dialog open.
+  auto refuse = [this](const char* message) {
+    ShowMessage(app(), message, "", kStyleExclamationOk);
+    List2->setFocus();
+    graph_->ClearGraphSelection();
+  };
   int channel = 0;
   for (int i : SelectedRows(List2)) {
-    if (channel == 2) {
-      ShowMessage(app(), "0017", "", kStyleExclamationOk);
-      List2->setFocus();
-      graph_->ClearGraphSelection();
-      return;
-    }
+    if (channel == 2) return refuse("0017");
     if (g.AnalogNames[i] != g.GraphChannelNames[channel]) {
       setAnalogChannel(channel, g.AnalogNames[i], g.AnalogUnits[i], g.AnalogFullScale[i]);
       g.GraphChannelNames[channel] = g.AnalogNames[i];
@@ -246,12 +247,7 @@ void graphsel_frm::confirm() {
   }
   int digital = 0;
   for (int k : SelectedRows(List1)) {
-    if (digital == 4) {
-      ShowMessage(app(), "0041", "", kStyleExclamationOk);
-      List2->setFocus();
-      graph_->ClearGraphSelection();
-      return;
-    }
+    if (digital == 4) return refuse("0041");
     SetCaption(graph_->Panel3D11[digital], ListItemText(List1, k));
     g.GraphDigitalCodes[digital] = SignalCode(app(), k);
     g.GraphDigitalSelection[digital] = std::to_string(k);

@@ -67,4 +67,7 @@ class PictureBox : public QWidget {
 // A Windows colour value (red in the low byte) as a colour.
 QColor ColorValue(long value);
 
+// The colour values the graphs draw with.
+inline constexpr long kColourBlack = 0, kColourRed = 255, kColourGreen = 65280, kColourBlue = 16711680;
+
 }  // namespace tavrin

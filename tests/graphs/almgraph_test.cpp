@@ -262,6 +262,15 @@ TEST_F(AlarmGraphTest, AZeroRangeInAFileIsReportedByTheDrawing) {
   EXPECT_EQ(rig.busy.depth, 0);
 }
 
+TEST_F(AlarmGraphTest, APartialRecordAtTheEndIsNotRead) {
+  test::WriteFile(rig.file("cut.agf"), HeadRecords("3000") + SampleRecord44("12", "34", "-1.77") + "56    ");
+  fileRoutine(rig.file("cut.agf"), &almgraph_frm::LoadAlarmGraphFile);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_DOUBLE_EQ(*data().AlarmCh1Data[0], 12);
+  EXPECT_FALSE(data().AlarmCh1Data[1].has_value());
+  EXPECT_EQ(GraphRig::caption(w->Panel3D1[1]), "Speed    ");
+}
+
 struct RefusedCase {
   std::string name;
   int failure;
@@ -272,7 +281,6 @@ class RefusedAlarmFileTest : public AlarmGraphTest, public ::testing::WithParamI
 TEST_P(RefusedAlarmFileTest, IsReportedAndChangesNothing) {
   const RefusedCase& c = GetParam();
   std::string head = HeadRecords("300");
-  if (c.name == "partial") test::WriteFile(rig.file("f.agf"), head + "12");
   if (c.name == "one record") test::WriteFile(rig.file("f.agf"), head.substr(0, 44));
   if (c.name == "257 samples") {
     for (int i = 0; i < 257; ++i) head += SampleRecord44("1", "1", "-1.");
@@ -290,8 +298,7 @@ TEST_P(RefusedAlarmFileTest, IsReportedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedAlarmFileTest,
-                         ::testing::Values(RefusedCase{"missing", 53}, RefusedCase{"partial", 62},
-                                           RefusedCase{"one record", 62}, RefusedCase{"257 samples", 9}),
+                         ::testing::Values(RefusedCase{"missing", 53}, RefusedCase{"one record", 62}, RefusedCase{"257 samples", 9}),
                          test::CaseName());
 
 TEST(AlarmGraphKinds, OnlyTheClassicKindsHaveTheCommands) {

@@ -150,6 +150,17 @@ TEST_F(GraphFileTest, AShorterFileReplacesTheWholeWaveform) {
   EXPECT_EQ(test::ReadFile(path("copy.grf")), test::ReadFile(path("short.grf")));
 }
 
+TEST_F(GraphFileTest, APartialRecordAtTheEndIsNotRead) {
+  test::WriteFile(path("cut.grf"), Header("UP", "post") + Names() + SampleRecord("1", "2", "1.78") +
+                                       SampleRecord("3", "4", "3.56") + "5           ");
+  fileRoutine(path("cut.grf"), &graph_frm::LoadGraphFile);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.data().SampleCount, 2);
+  EXPECT_DOUBLE_EQ(*rig.data().GraphCh1Data[1], 3);
+  EXPECT_FALSE(rig.data().GraphCh1Data[2].has_value());
+  EXPECT_EQ(GraphRig::caption(w->Panel3D1[1]), "Speed    ");
+}
+
 struct RefusedCase {
   std::string name;
   int failure;
@@ -160,7 +171,6 @@ class RefusedFileTest : public GraphFileTest, public ::testing::WithParamInterfa
 TEST_P(RefusedFileTest, IsReportedAndChangesNothing) {
   const RefusedCase& c = GetParam();
   std::string records = Header("UP", "pre") + Names();
-  if (c.name == "partial") test::WriteFile(path("f.grf"), records + "12");
   if (c.name == "head only") test::WriteFile(path("f.grf"), records.substr(0, 60));
   if (c.name == "257 samples") {
     for (int i = 0; i < 257; ++i) records += SampleRecord("1", "1", "1");
@@ -187,8 +197,7 @@ TEST_P(RefusedFileTest, IsReportedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
-                         ::testing::Values(RefusedCase{"missing", 53}, RefusedCase{"partial", 62},
-                                           RefusedCase{"head only", 62}, RefusedCase{"257 samples", 9},
+                         ::testing::Values(RefusedCase{"missing", 53}, RefusedCase{"head only", 62}, RefusedCase{"257 samples", 9},
                                            RefusedCase{"no edge picture", 53}, RefusedCase{"range beyond 32 bits", 6}),
                          test::CaseName());
 

@@ -2,6 +2,9 @@
 // itself as time passes, and EOT ends them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/serial_link.h"
 #include "platform/clock.h"
 #include "platform/termios_serial_port.h"
@@ -32,7 +35,9 @@ TEST(StreamOverPty, SamplesTheStreamAndEndsItWithEot) {
   g.TriggerCode = "FF";
   g.Ch1Range = 3000;
   g.Ch2Range = 3000;
-  g.GraphTimeSpan = 200;  // a short span: the records come in real time
+  // The records come in real time, one each 2.2 ms: the port's receive buffer holds almost a
+  // second of them, so a busy machine does not overflow it.
+  g.GraphTimeSpan = 500;
   w->SetGraphAxisLabels();
   rig.click(w->Command3D2[1]);
 
@@ -40,8 +45,14 @@ TEST(StreamOverPty, SamplesTheStreamAndEndsItWithEot) {
   EXPECT_FALSE(rig.app->link().busy());
   ASSERT_TRUE(g.GraphCh1Data[255].has_value());
   EXPECT_TRUE(g.GraphCh2Data[255].has_value());
+  // The EOT ends the stream once the amplifier has read it.
+  bool streaming = true;
+  for (int i = 0; i < 200 && streaming; ++i) {
+    server.withAmplifier([&](ampsim::Amplifier& a) { streaming = a.model<ampsim::GraphsModel>().streaming; });
+    if (streaming) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(streaming);
   server.stop();
-  EXPECT_FALSE(rig.model().streaming);  // the EOT ended it
   rig.app->platform.port = &rig.port;
   rig.app->platform.clock = &rig.clock;
 }

@@ -7,8 +7,8 @@
 // amp.model<GraphsModel>().
 //
 // The stream needs a line that carries records as time passes: StreamingSerialPort, a fake
-// serial port that does. The pseudo-terminal server answers requests only, so it does not
-// stream.
+// serial port that does, or the pseudo-terminal server, which sends the records of
+// Amplifier::unsolicited as real time passes.
 
 #include <cstdint>
 #include <deque>
