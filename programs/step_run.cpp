@@ -171,10 +171,12 @@ bool StepRun::WaitMoveEnd() {
     bool done = false;
     if (shortReply) {
       const std::string& e = entry(kEntryMoveEndShort);
-      // The data number goes out in hex without leading zeros ("0A" as "A").
+      // The data number goes out in hex without its leading zero ("0A" as "A", "1A" as is).
       auto number = ParseHex(DataNumber(e));
       if (!number) throw RuntimeFailure(kTypeMismatch, "data number is not hex");
-      std::optional<std::string> reply = exchangeRaw(CommandCode(e), ToHex(*number, 1), 9, true);
+      std::string data = ToHex(*number, 2);
+      if (data[0] == '0') data.erase(0, 1);
+      std::optional<std::string> reply = exchangeRaw(CommandCode(e), data, 9, true);
       if (!reply) return false;
       done = MidText(*reply, 3, 1) == "8";
     } else {
