@@ -10,22 +10,13 @@
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
+#include "programs/program_services.h"
 #include "programs/step_program.h"
 
 namespace tavrin {
 
-std::uint32_t ReplyWord(const std::string& reply, int firstCharacter) {
-  auto word = ParseHex(MidText(reply, firstCharacter, 8));
-  if (!word) throw RuntimeFailure(kTypeMismatch, "reply word is not hex");
-  return static_cast<std::uint32_t>(*word);
-}
-
-namespace {
-enum class StepOutcome { Next, EndPass, Fail };
-}
-
 const std::string& StepRun::entry(int index) const {
-  return app_.state<StepProgramState>().commands.at(static_cast<std::size_t>(index));
+  return CommandEntry(app_.state<StepProgramState>().commands, index);
 }
 
 std::optional<std::string> StepRun::exchangeRaw(const std::string& command, const std::string& data,
