@@ -21,6 +21,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "programs/point_store.h"
+#include "programs/program_services.h"
 
 namespace tavrin {
 
@@ -130,11 +131,7 @@ void indadr_frm::cmd3Buttons_Click(int index) {
   }
 }
 
-std::string indadr_frm::entry(int index) const {
-  if (index >= static_cast<int>(RegisterCommands.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "register command entry " + std::to_string(index));
-  return RegisterCommands[index];
-}
+std::string indadr_frm::entry(int index) const { return CommandEntry(RegisterCommands, index); }
 
 std::optional<std::int32_t> indadr_frm::readRegister(Register r) {
   const RegisterDef& def = kRegisters[r];

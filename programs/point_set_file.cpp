@@ -18,6 +18,7 @@
 #include "programs/point_compiler.h"
 #include "programs/point_store.h"
 #include "programs/prgedit2_frm.h"
+#include "programs/program_services.h"
 
 namespace tavrin {
 

@@ -135,8 +135,4 @@ void SetFormSizeTwips(QWidget* window, int widthTwips, int heightTwips) {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->adjustSize();
 }
 
-ProgramBusyPointer::ProgramBusyPointer(App& app) {
-  if (app.platform.busy) guard_.emplace(*app.platform.busy);
-}
-
 }  // namespace tavrin

@@ -9,11 +9,8 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/ui_seams.h"
 
 class QWidget;
 
@@ -115,14 +112,5 @@ bool AnyProgramEdited(App& app);
 // Fixes a window's size, given in twips (15 to a pixel), and fits its frame to it.
 void SetFormSizeTwips(QWidget* window, int widthTwips, int heightTwips);
 inline constexpr int kTwipsPerPixel = 15;
-
-// The busy pointer for the lifetime of the guard (nothing without a platform pointer).
-class ProgramBusyPointer {
- public:
-  explicit ProgramBusyPointer(App& app);
-
- private:
-  std::optional<BusyGuard> guard_;
-};
 
 }  // namespace tavrin

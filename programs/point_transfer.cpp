@@ -10,6 +10,7 @@
 #include "platform/message_boxes.h"
 #include "programs/point_compiler.h"
 #include "programs/prgedit2_frm.h"
+#include "programs/program_services.h"
 
 namespace tavrin {
 
@@ -85,13 +86,13 @@ bool ProgramMemoryTransfer::ReadOpcodeLimits() {
       ShowMessage(app_, "0081", "", kStyleStopOk);
       return false;
     }
-    row.MinValue = static_cast<std::int32_t>(WordOf(DataOf(*lower)));
+    row.MinValue = static_cast<std::int32_t>(ReplyWord(*lower));
     std::optional<std::string> upper = exchange(commands.ReadUpperLimitCommand, opcode, 13);
     if (!upper) {
       ShowMessage(app_, "0082", "", kStyleStopOk);
       return false;
     }
-    row.MaxValue = static_cast<std::int32_t>(WordOf(DataOf(*upper)));
+    row.MaxValue = static_cast<std::int32_t>(ReplyWord(*upper));
   }
   return true;
 }
@@ -199,7 +200,7 @@ bool ProgramMemoryTransfer::writeProgramWords(int& address) {
         const StepWord number = d ? v - 256 : v;
         std::optional<std::string> reply = exchange(commands.RegisterLimitCommand, d ? "01" : "00", 13);
         if (!reply) return false;
-        if (WordOf(DataOf(*reply)) < number) {
+        if (ReplyWord(*reply) < number) {
           ShowMessage(app_, "0095", "", kStyleExclamationOk);
           return false;
         }

@@ -17,6 +17,7 @@
 #include "programs/point_set_file.h"
 #include "programs/point_store.h"
 #include "programs/prgedit2_frm.h"
+#include "programs/program_services.h"
 
 namespace tavrin {
 

@@ -20,6 +20,7 @@
 #include "programs/prgedit2_frm.h"
 #include "programs/prgope2_frm.h"
 #include "programs/prgtest_frm.h"
+#include "programs/program_services.h"
 
 namespace tavrin {
 
@@ -91,18 +92,12 @@ void prgope3_frm::Form_Load() {
   };
 }
 
-std::string prgope3_frm::entry(int index) const {
-  if (index >= static_cast<int>(MonitorCommands.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "monitor command entry " + std::to_string(index));
-  return MonitorCommands[index];
-}
+std::string prgope3_frm::entry(int index) const { return CommandEntry(MonitorCommands, index); }
 
 std::optional<int> prgope3_frm::GetSelectedProgramNo() {
   std::optional<std::string> reply = Exchange(app(), CommandCode(entry(9)), DataNumber(entry(9)), 13);
   if (!reply) return std::nullopt;
-  std::optional<std::uint64_t> w = ParseHex(reply->substr(2, 8));
-  if (!w) throw RuntimeFailure(kTypeMismatch, "status word is not hex");
-  return static_cast<int>((*w & 0x00380000) >> 19);
+  return static_cast<int>((ReplyWord(*reply) & 0x00380000) >> 19);
 }
 
 void prgope3_frm::Form_Activate() {

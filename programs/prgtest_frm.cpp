@@ -22,6 +22,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "programs/point_store.h"
+#include "programs/program_services.h"
 
 namespace tavrin {
 
@@ -120,12 +121,7 @@ prgtest_frm::prgtest_frm(App& app) : ChildForm(app, "prgtest_frm") {
 
 ProgramTestState& prgtest_frm::state() { return app().state<ProgramTestState>(); }
 
-std::string prgtest_frm::entry(int index) {
-  const FormCommands& list = state().ProgramTestCommands;
-  if (index >= static_cast<int>(list.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "program test command entry " + std::to_string(index));
-  return list[index];
-}
+std::string prgtest_frm::entry(int index) { return CommandEntry(state().ProgramTestCommands, index); }
 
 bool prgtest_frm::send(int entryIndex, const std::string& data, int length, std::string* reply) {
   const std::string e = entry(entryIndex);

@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/ui_seams.h"
+#include "programs/program_services.h"
 
 namespace tavrin {
 
@@ -206,8 +207,7 @@ void SaveProgramFile(App& app) {
 
 void PrintProgram(App& app, const std::string& documentTitle, const std::string& labelCaption,
                   const std::string& filePath) {
-  NullBusyCursor noCursor;
-  BusyGuard busy(app.platform.busy ? *app.platform.busy : static_cast<BusyCursor&>(noCursor));
+  ProgramBusyPointer busy(app);
   auto job = app.platform.printer->start(FromCp932(documentTitle));
   {
     TextPrintout out(*job, FromCp932(app.core.SystemFontName), 12);

@@ -10,22 +10,13 @@
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
+#include "programs/program_services.h"
 #include "programs/step_program.h"
 
 namespace tavrin {
 
-std::uint32_t ReplyWord(const std::string& reply, int firstCharacter) {
-  auto word = ParseHex(MidText(reply, firstCharacter, 8));
-  if (!word) throw RuntimeFailure(kTypeMismatch, "reply word is not hex");
-  return static_cast<std::uint32_t>(*word);
-}
-
-namespace {
-enum class StepOutcome { Next, EndPass, Fail };
-}
-
 const std::string& StepRun::entry(int index) const {
-  return app_.state<StepProgramState>().commands.at(static_cast<std::size_t>(index));
+  return CommandEntry(app_.state<StepProgramState>().commands, index);
 }
 
 std::optional<std::string> StepRun::exchangeRaw(const std::string& command, const std::string& data,
@@ -171,10 +162,12 @@ bool StepRun::WaitMoveEnd() {
     bool done = false;
     if (shortReply) {
       const std::string& e = entry(kEntryMoveEndShort);
-      // The data number goes out in hex without leading zeros ("0A" as "A").
+      // The data number goes out in hex without its leading zero ("0A" as "A", "1A" as is).
       auto number = ParseHex(DataNumber(e));
       if (!number) throw RuntimeFailure(kTypeMismatch, "data number is not hex");
-      std::optional<std::string> reply = exchangeRaw(CommandCode(e), ToHex(*number, 1), 9, true);
+      std::string data = ToHex(*number, 2);
+      if (data[0] == '0') data.erase(0, 1);
+      std::optional<std::string> reply = exchangeRaw(CommandCode(e), data, 9, true);
       if (!reply) return false;
       done = MidText(*reply, 3, 1) == "8";
     } else {

@@ -78,13 +78,9 @@ class StepRun {
   bool enterTestMode();
   bool preamble();
   bool waitReady();
-  bool runStep(const std::string& step);
 
   App& app_;
   int generation_ = 0;
 };
-
-// The 32-bit word of reply characters 3 to 10.
-std::uint32_t ReplyWord(const std::string& reply, int firstCharacter = 3);
 
 }  // namespace tavrin

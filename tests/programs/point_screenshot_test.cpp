@@ -1,15 +1,11 @@
-// Renders the point-program windows as a user sees them. The images go to
-// $TAVRIN_SCREENSHOT_DIR when it is set (run under a real display to look at them), else to
-// a temporary folder.
+// Renders the point-program windows as a user sees them (see tests/support/screenshot.h).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <cstdlib>
 
 #include "programs/indadr_frm.h"
 #include "programs/point_set_file.h"
@@ -17,22 +13,14 @@
 #include "programs/prgope3_frm.h"
 #include "programs/prgtest_frm.h"
 #include "tests/programs/point_rig.h"
+#include "tests/support/screenshot.h"
 
 namespace tavrin {
 namespace {
 
-void Save(QWidget* window, const std::string& path) {
-  QApplication::processEvents();
-  QPixmap shot = window->grab();
-  ASSERT_FALSE(shot.isNull()) << path;
-  EXPECT_GT(shot.width(), 200) << path;
-  EXPECT_TRUE(shot.save(QString::fromStdString(path))) << path;
-}
-
 TEST(PointProgramScreenshots, EveryWindowRenders) {
   test::TempDir temp;
-  const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
-  const std::string out = dir ? std::string(dir) + "/" : temp.path();
+  const std::string out = test::ScreenshotDir(temp.path());
   test::PointRig rig;
   rig.memory().storePrograms({{0x20000064, 0x21000014, 0x2400000A, 0x01000000}, {}, {0x02000005, 0x01000000}});
   rig.memory().outputWord = 0x85;
@@ -44,28 +32,28 @@ TEST(PointProgramScreenshots, EveryWindowRenders) {
   editor->Text1->setPlainText("SPN(100)\nSTC(20)\nMOV(10)\nTIM(0\nSTOP");
   editor->Command3D1[3]->click();
   rig.flush();
-  Save(editor->frame(), out + "prgedit2_frm.png");
+  test::SaveScreenshot(editor->frame(), out + "prgedit2_frm.png");
   rig.click(data, "Command3D2");
   rig.memory().storePrograms({{0x20000064, 0x21000014, 0x01000000}, {}, {0x02000006, 0x01000000}});
   rig.click(data, "Command3D1(3)");
-  Save(data->frame(), out + "prgope2_frm.png");
+  test::SaveScreenshot(data->frame(), out + "prgope2_frm.png");
   prgedit2_frm* listing = ShowEditor(*rig.app, kCombinedListing);
   rig.flush();
-  Save(listing->frame(), out + "prgedit2_frm_listing.png");
+  test::SaveScreenshot(listing->frame(), out + "prgedit2_frm_listing.png");
 
   auto* test = rig.show<prgtest_frm>("prgtest_frm");
   ASSERT_NE(test, nullptr);
   test->Timer1->stop();
   test->Timer1_Timer();
   test->Check3D1[4]->setChecked(true);
-  Save(test->frame(), out + "prgtest_frm.png");
+  test::SaveScreenshot(test->frame(), out + "prgtest_frm.png");
   rig.click(test, "Command3D1(1)");
   auto* monitor = dynamic_cast<prgope3_frm*>(rig.windows.findWindow("prgope3_frm"));
   ASSERT_NE(monitor, nullptr);
   monitor->Timer1->stop();
   monitor->Timer1_Timer();
   monitor->Timer1_Timer();
-  Save(monitor->frame(), out + "prgope3_frm.png");
+  test::SaveScreenshot(monitor->frame(), out + "prgope3_frm.png");
 
   // The printout of the program set, as a PDF next to the images.
   rig.app->core.CurrentFileName.clear();
@@ -77,7 +65,7 @@ TEST(PointProgramScreenshots, EveryWindowRenders) {
   auto* registers = rig.show<indadr_frm>("indadr_frm");
   ASSERT_NE(registers, nullptr);
   rig.click(registers, "cmd3Buttons(0)");
-  Save(registers->frame(), out + "indadr_frm.png");
+  test::SaveScreenshot(registers->frame(), out + "indadr_frm.png");
 }
 
 }  // namespace

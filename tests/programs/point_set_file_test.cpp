@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <cstdio>
-#include <regex>
-#include <sys/stat.h>
 
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
@@ -14,6 +11,7 @@
 #include "programs/prgope2_frm.h"
 #include "tests/programs/point_rig.h"
 #include "tests/support/cases.h"
+#include "tests/support/pdf_words.h"
 
 namespace tavrin {
 namespace {
@@ -233,45 +231,29 @@ TEST_F(SetFileTest, AFailedSaveOnClosingCancelsTheClose) {
   EXPECT_TRUE(rig.fileDialog.requests.empty());
 }
 
-// The words of a PDF with their boxes, as pdftotext reads them (points from the top left).
-struct PdfWord {
-  double x, y;
-  std::string text;
-};
+using test::PdfWords;
+using test::Word;
 
-std::vector<PdfWord> PdfWords(const std::string& pdf) {
-  std::vector<PdfWord> words;
-  FILE* pipe = popen(("pdftotext -bbox '" + pdf + "' - 2>/dev/null").c_str(), "r");
-  if (!pipe) return words;
-  std::string html;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) html.append(buffer, n);
-  pclose(pipe);
-  static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
-  for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
-  return words;
-}
-
-std::vector<PdfWord> Find(const std::vector<PdfWord>& words, const std::string& text) {
-  std::vector<PdfWord> found;
-  for (const PdfWord& w : words)
+std::vector<Word> Find(const std::vector<Word>& words, const std::string& text) {
+  std::vector<Word> found;
+  for (const Word& w : words)
     if (w.text == text) found.push_back(w);
   return found;
 }
 
 TEST_F(SetFileTest, ThePrintoutShowsTheProgramsSideBySide) {
+  if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
   apply(0, "SPN(100)\r\nSTC(20)\r\nMOV(10)\r\n");
   apply(2, "TIM(5)\r\n");
   PrintProgramSet(*rig.app, "");
   ASSERT_TRUE(rig.messages().empty());
   ASSERT_EQ(rig.printer.files.size(), 1u);
-  const std::vector<PdfWord> words = PdfWords(rig.printer.files[0]);
+  const std::vector<Word> words = PdfWords(rig.printer.files[0]);
   ASSERT_FALSE(words.empty());
   ASSERT_EQ(Find(words, "&lt;Untitled&gt;").size(), 1u);
-  const PdfWord title = Find(words, "Name:")[0];
+  const Word title = Find(words, "Name:")[0];
   // The top at 800 twips (40 points) below the printable area's top, 10 mm below the page's.
-  EXPECT_NEAR(title.y, 28.35 + 40, 4);
+  EXPECT_NEAR(title.yMin, 28.35 + 40, 4);
 
   // Column n begins 40 twips after its edge x(n) = (page width - 400) * n / 8 + 200; the
   // printable width of the test's A4 page is 190 mm.
@@ -280,45 +262,46 @@ TEST_F(SetFileTest, ThePrintoutShowsTheProgramsSideBySide) {
 
   // The headings on one line, each in its column. The columns are narrow: a heading runs
   // up to the next one, which pdftotext then reads as one word ("No.1Program").
-  const PdfWord first = Find(words, "Program")[0];
-  EXPECT_NEAR(first.x, column(0), 1);
-  EXPECT_GT(first.y, title.y + 10);
+  const Word first = Find(words, "Program")[0];
+  EXPECT_NEAR(first.xMin, column(0), 1);
+  EXPECT_GT(first.yMin, title.yMin + 10);
   for (int n = 1; n <= 8; ++n) {
     int found = 0;
-    for (const PdfWord& w : words)
+    for (const Word& w : words)
       if (w.text.rfind("No." + std::to_string(n), 0) == 0) {
         ++found;
-        EXPECT_NEAR(w.y, first.y, 0.5);
-        EXPECT_GT(w.x, column(n - 1));
-        EXPECT_LT(w.x, column(n));
+        EXPECT_NEAR(w.yMin, first.yMin, 0.5);
+        EXPECT_GT(w.xMin, column(n - 1));
+        EXPECT_LT(w.xMin, column(n));
       }
     EXPECT_EQ(found, 1) << n;
   }
 
   // Program 1's lines one under the other in column 1, program 3 in column 3, "(None)"
   // in the other six.
-  const PdfWord spn = Find(words, "SPN(100)")[0], stc = Find(words, "STC(20)")[0], mov = Find(words, "MOV(10)")[0];
-  EXPECT_NEAR(spn.x, column(0), 1);
-  EXPECT_NEAR(stc.x, column(0), 1);
-  EXPECT_GT(spn.y, first.y + 10);
-  EXPECT_GT(stc.y, spn.y + 8);
-  EXPECT_GT(mov.y, stc.y + 8);
-  const PdfWord tim = Find(words, "TIM(5)")[0];
-  EXPECT_NEAR(tim.y, spn.y, 0.5);
-  EXPECT_NEAR(tim.x, column(2), 1);
+  const Word spn = Find(words, "SPN(100)")[0], stc = Find(words, "STC(20)")[0], mov = Find(words, "MOV(10)")[0];
+  EXPECT_NEAR(spn.xMin, column(0), 1);
+  EXPECT_NEAR(stc.xMin, column(0), 1);
+  EXPECT_GT(spn.yMin, first.yMin + 10);
+  EXPECT_GT(stc.yMin, spn.yMin + 8);
+  EXPECT_GT(mov.yMin, stc.yMin + 8);
+  const Word tim = Find(words, "TIM(5)")[0];
+  EXPECT_NEAR(tim.yMin, spn.yMin, 0.5);
+  EXPECT_NEAR(tim.xMin, column(2), 1);
   const auto none = Find(words, "(None)");
   ASSERT_EQ(none.size(), 6u);
   const int emptyColumns[6] = {1, 3, 4, 5, 6, 7};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(none[i].x, column(emptyColumns[i]), 1);
-    EXPECT_NEAR(none[i].y, spn.y, 0.5);
+    EXPECT_NEAR(none[i].xMin, column(emptyColumns[i]), 1);
+    EXPECT_NEAR(none[i].yMin, spn.yMin, 0.5);
   }
   EXPECT_EQ(Find(words, "STOP").size(), 2u);
 }
 
 TEST_F(SetFileTest, ThePrintoutNamesTheFile) {
+  if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
   PrintProgramSet(*rig.app, "/data/line.pgf");
-  const std::vector<PdfWord> words = PdfWords(rig.printer.files.at(0));
+  const std::vector<Word> words = PdfWords(rig.printer.files.at(0));
   EXPECT_EQ(Find(words, "/data/line.pgf").size(), 1u);
   EXPECT_EQ(Find(words, "(None)").size(), 8u);
 }

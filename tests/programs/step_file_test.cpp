@@ -7,8 +7,6 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <cstdio>
-#include <regex>
-#include <sys/stat.h>
 
 #include "core/app.h"
 #include "core/main_window.h"
@@ -21,6 +19,7 @@
 #include "tests/programs/step_rig.h"
 #include "tests/support/cases.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/pdf_words.h"
 
 namespace tavrin {
 namespace {
@@ -322,31 +321,18 @@ TEST_F(EditorTest, CopyCutAndPasteGoThroughTheClipboard) {
 
 // ------------------------------------------------------------------ the printout
 
-struct Word {
-  double xMin, yMin;
-  std::string text;
-};
+using test::Word;
 
-std::vector<Word> PdfWords(const std::string& pdf) {
-  std::vector<Word> words;
-  FILE* p = popen(("pdftotext -bbox '" + pdf + "' - 2>/dev/null").c_str(), "r");
-  if (!p) return words;
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  pclose(p);
-  std::regex re(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it) {
-    std::string text = (*it)[3];
-    // The text extractor reports the font's "fi" ligature as one character.
-    for (std::size_t at; (at = text.find("\xEF\xAC\x81")) != std::string::npos;) text.replace(at, 3, "fi");
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), text});
-  }
+// The printed words; the text extractor reports the font's "fi" ligature as one character.
+std::vector<Word> PrintedWords(const std::string& pdf) {
+  std::vector<Word> words = test::PdfWords(pdf);
+  for (Word& w : words)
+    for (std::size_t at; (at = w.text.find("\xEF\xAC\x81")) != std::string::npos;) w.text.replace(at, 3, "fi");
   return words;
 }
 
 TEST(StepPrintout, PrintsTheTitleARuleAndTheListingAtTheLeftEdge) {
-  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
   StepRig rig;
   prgope_frm* form = rig.open();
   rig.openProgram(form, rig.programFile("print.prg", "TIMES(2)\r\nSPN(100)\r\nMOV(-5)\r\n"));
@@ -354,7 +340,7 @@ TEST(StepPrintout, PrintsTheTitleARuleAndTheListingAtTheLeftEdge) {
   form->printRoutine();
   ASSERT_EQ(rig.printer.files.size(), 1u);
   EXPECT_EQ(rig.busy.depth, 0);
-  const std::vector<Word> words = PdfWords(rig.printer.files[0]);
+  const std::vector<Word> words = PrintedWords(rig.printer.files[0]);
   const std::vector<std::string> expected = {"Program", "file:", "p1.prg", std::string(39, '-'),
                                              "TIMES(2)", "SPN(100)", "MOV(-5)"};
   ASSERT_EQ(words.size(), expected.size());

@@ -82,6 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{8, {"0413", "0404 0064", "0413", "0406 FFFFFFFE", "0416", "0416"}, 50}),
     test::CaseName());
 
+struct ShortEndCase {
+  int kind;
+  const char* dataNumber;  // of the end-of-move entry of kinds 3 and 8
+  const char* sent;
+};
+class ShortEndOfMoveTest : public ::testing::TestWithParam<ShortEndCase> {};
+
+// Only a leading zero of the data number is dropped; a number of two digits goes out whole.
+TEST_P(ShortEndOfMoveTest, SendsTheDataNumberWithoutItsLeadingZero) {
+  const ShortEndCase& c = GetParam();
+  StepRig rig(c.kind);
+  rig.patchCommandTable("0416 E3 0A", std::string("0416 E3 ") + c.dataNumber);
+  prgope_frm* form = rig.open();
+  ASSERT_NE(form, nullptr);
+  rig.openProgram(form, rig.programFile("m.prg", "MOV(5)\r\n"));
+  rig.amp->log.clear();
+  rig.click(form, "Command3D1(0)");
+  std::vector<std::string> endOfMove;
+  for (const ampsim::Request& r : rig.amp->log)
+    if (r.key == "0416") endOfMove.push_back(r.data);
+  EXPECT_EQ(endOfMove, (std::vector<std::string>{c.sent, c.sent}));
+  EXPECT_EQ(rig.sim().moves, std::vector<std::int32_t>{5});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortEndOfMoveTest,
+                         ::testing::Values(ShortEndCase{3, "0A", "A"}, ShortEndCase{8, "1A", "1A"},
+                                           ShortEndCase{3, "F0", "F0"}),
+                         test::CaseName());
+
 TEST(RunNewerKind, PatternAndReadyBitsComeFromTheBitPositions) {
   StepRig rig(5);
   // Kind 5 with status bit 2, stop-pattern bits 2, 8 and 9, and the second read bit 6.

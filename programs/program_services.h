@@ -1,0 +1,33 @@
+#pragma once
+// What the step programs and the point programs both need around their exchanges: the busy
+// pointer while a transfer or a printout runs, the 32-bit word of a reply, and an entry of a
+// window's command list.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/command_table.h"
+#include "platform/ui_seams.h"
+
+namespace tavrin {
+
+class App;
+
+// The busy pointer for the lifetime of the guard (nothing without a platform pointer).
+class ProgramBusyPointer {
+ public:
+  explicit ProgramBusyPointer(App& app);
+
+ private:
+  std::optional<BusyGuard> guard_;
+};
+
+// The 32-bit word of the 8 hex digits from the reply's character firstCharacter (from 1) on;
+// digits that are no hex number are a run-time failure.
+std::uint32_t ReplyWord(const std::string& reply, int firstCharacter = 3);
+
+// Entry index of a window's command list; an entry the list lacks is a run-time failure.
+const std::string& CommandEntry(const FormCommands& list, int index);
+
+}  // namespace tavrin
