@@ -65,6 +65,9 @@ std::optional<std::string> EncodeTableValue(std::string_view cellText, char attr
     if (v < -0x800000 || v > 0x7FFFFF) return std::nullopt;
     return std::string(1, code) + ToHex(static_cast<std::uint64_t>(v) & 0xFFFFFF, 6);
   }
+  // The field holds the low 6 digits: leading zeros beyond them (a position shown as 8 hex
+  // digits) go, any other digit there would be lost.
+  s.erase(0, std::min(s.find_first_not_of('0'), s.size() > 6 ? s.size() - 6 : 0));
   if (s.size() > 6 || !std::all_of(s.begin(), s.end(), IsHexDigit)) return std::nullopt;
   return std::string(1, code) + std::string(6 - s.size(), '0') + s;
 }
