@@ -6,7 +6,6 @@
 #include "core/helpers.h"
 #include "core/texts.h"
 #include "platform/failure.h"
-#include "platform/message_boxes.h"
 
 namespace tavrin {
 
@@ -37,7 +36,7 @@ void PositionBlockEditor::load() {
 
   setColumnLayout({1500, 1700, 1500, 1500, 1});
 
-  DisplayLines lines(app_);
+  CaptionReader lines(app_);
   PositionBlockCaptions& c = captions_;
   c.window = lines.seek("2801");
   for (auto& t : c.labels) t = lines.next();
@@ -46,7 +45,7 @@ void PositionBlockEditor::load() {
   c.enter = lines.next();
   for (int t = 0; !lines.atEnd();) {
     std::string key;
-    std::string text = lines.next(&key);
+    std::string text = lines.next(key);
     if (t < 4) c.headings[t++] = text;
     if (key == "2816") break;
   }
@@ -144,29 +143,15 @@ void PositionBlockEditor::writeAll() {
   writeAllFrame({8, {9, 10, 11}, 19, {12, 13, 14}, {15, 16, 17}, 18, 'P'}, kLetters);
 }
 
-void PositionBlockEditor::rowOperation(bool insert) {
-  const int row = grid_.row();
-  if (!tableHasData()) {
-    ShowMessage(app_, insert ? "0030" : "0031", "", kStyleExclamationOk);
-    view_.focusWindow();
-    grid_.setCol(parkingColumn());
-    return;
-  }
-  grid_.setRow(1);
-  grid_.setCol(1);
-  if (limited() && row > 2) {
-    HomeGrid();
-    return;
-  }
-  busy_.show();
-  const int last = limited() ? 2 : grid_.rows() - 1;
-  shiftRows(row, last, insert);
-  HomeGrid();
-  busy_.restore();
-  if (row == last) {
-    grid_.setCol(parkingColumn());
-    if (limited()) grid_.setRow(2);
-  }
+int PositionBlockEditor::rowOperationLastRow(int row) {
+  // Of the restricted table only the two rows shown move.
+  if (!limited()) return grid_.rows() - 1;
+  return row > 2 ? 0 : 2;
+}
+
+void PositionBlockEditor::afterRowOperation(int row, int lastRow) {
+  // The restricted table's last row stays the current row.
+  if (row == lastRow && limited()) grid_.setRow(2);
 }
 
 void PositionBlockEditor::LoadPositionFile() { loadTableFile(kFileFields); }

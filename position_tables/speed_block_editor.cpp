@@ -30,7 +30,7 @@ void SpeedBlockEditor::load() {
 
   setColumnLayout({1900, 1900, 1900, 1900, 1});
 
-  DisplayLines lines(app_);
+  CaptionReader lines(app_);
   SpeedBlockCaptions& c = captions_;
   c.window = lines.seek("3001");
   for (auto& t : c.labels) t = lines.next();
@@ -38,7 +38,7 @@ void SpeedBlockEditor::load() {
   c.enter = lines.next();
   for (int t = 0;;) {
     std::string key;
-    std::string text = lines.next(&key);
+    std::string text = lines.next(key);
     if (t < 4) c.headings[t++] = text;
     if (key == "3013") break;
   }

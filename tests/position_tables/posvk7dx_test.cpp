@@ -223,7 +223,9 @@ TEST(PointTable, InsertAndDeleteMoveTheValuesButNotThePointNumbers) {
   Rig empty(7);
   empty.editor.InsertBlockRow();
   empty.editor.DeleteBlockRow();
-  EXPECT_EQ(empty.messages(), (std::vector<std::string>{"0030", "0031"}));
+  empty.editor.VerifyBlocks();
+  EXPECT_EQ(empty.messages(), (std::vector<std::string>{"0030", "0031", "0011"}));
+  EXPECT_EQ(empty.view.windowFocused, 0);  // the point table keeps the focus where it is
 }
 
 }  // namespace
