@@ -4,6 +4,7 @@
 
 #include "core/helpers.h"
 #include "parameters/value_coding.h"
+#include "platform/failure.h"
 
 namespace tavrin {
 
@@ -16,9 +17,10 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= '
 }  // namespace
 
 std::string RowNumberText(int number) {
-  std::string hex = ToHex(static_cast<std::uint64_t>(number), 8);
-  const std::size_t first = std::min(hex.find_first_not_of('0'), hex.size() - 2);
-  return hex.substr(first);
+  // A third digit would shift every field after the number: the amplifier would take the
+  // request for another entry.
+  if (number < 0 || number > 0xFF) throw RuntimeFailure(kOverflow, "entry number beyond two hex digits");
+  return ToHex(static_cast<std::uint64_t>(number), 2);
 }
 
 int DecimalDigitValue(char c) { return IsDigit(c) ? c - '0' : 0; }

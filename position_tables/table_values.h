@@ -15,7 +15,8 @@
 
 namespace tavrin {
 
-// A row or entry number as a data number: upper-case hex with at least two digits.
+// A row or entry number as a data number: two upper-case hex digits. Throws 6 for a number
+// outside 0 to 255, which the requests cannot address.
 std::string RowNumberText(int number);
 
 // A character read as a decimal digit; any other character is 0.

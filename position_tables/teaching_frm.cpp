@@ -137,7 +137,8 @@ std::optional<int> teaching_frm::validEntryNumber(const std::string& text) const
   const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
   if (text.size() - first > 5) return std::nullopt;
   const int value = std::stoi(text.substr(first));
-  if (value > 32767 || value > EntryCount - 1) return std::nullopt;
+  // An entry beyond the two hex digits of the requests cannot be addressed either.
+  if (value > 255 || value > EntryCount - 1) return std::nullopt;
   return value;
 }
 

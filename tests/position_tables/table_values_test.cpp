@@ -126,7 +126,7 @@ TEST(TableValues, NumbersAndRanges) {
   EXPECT_EQ(RowNumberText(0), "00");
   EXPECT_EQ(RowNumberText(10), "0A");
   EXPECT_EQ(RowNumberText(255), "FF");
-  EXPECT_EQ(RowNumberText(256), "100");
+  EXPECT_EQ(test::FailureOf([] { RowNumberText(256); }), 6);  // a third digit would shift the fields
 }
 
 }  // namespace
