@@ -87,14 +87,11 @@ std::string PointTableEditor::verifyListItem(int row, const std::vector<int>& co
 
 void PointTableEditor::readAll() {
   busy_.show();
-  auto reply = exchangeOwn(0, 9);
-  if (!reply) return;
-  auto n = ParseHex(reply->substr(2, 4));
-  if (!n) throw RuntimeFailure(kTypeMismatch, "point count is no hex number");
-  const int count = static_cast<int>(*n);
-  grid_.setRows(count + 1);
+  auto count = readCount(0);
+  if (!count) return;
+  grid_.setRows(*count + 1);
   // Point 0 would be the heading row: the first point is at least 1.
-  for (int point = std::max(DecimalDataNumber(command(1)), 1); point <= count; ++point)
+  for (int point = std::max(DecimalDataNumber(command(1)), 1); point <= *count; ++point)
     if (!readRow(point, point)) return;
   busy_.restore();
   HomeGrid();

@@ -1,7 +1,5 @@
 #include "position_tables/position_block_editor.h"
 
-#include <cstdio>
-
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/texts.h"
@@ -92,13 +90,7 @@ int PositionBlockEditor::verifyFirstRow() { return DecimalDataNumber(command(1))
 int PositionBlockEditor::verifyLastRow() { return limited() ? 2 : grid_.rows() - 1; }
 
 std::string PositionBlockEditor::verifyListItem(int row, const std::vector<int>& columns) {
-  std::string items;
-  for (int column : columns) {
-    char block[16];
-    std::snprintf(block, sizeof block, "%03d", row - 1);
-    items += "P" + std::string(block) + kLetters[column - 1] + " ";
-  }
-  return items;
+  return blockListItems('P', row - 1, columns, kLetters);
 }
 
 void PositionBlockEditor::readAll() {
@@ -113,11 +105,9 @@ void PositionBlockEditor::readAll() {
 
   int count = kRestrictedBlocks;
   if (s.BlockTableLimited == 0) {
-    auto reply = exchangeOwn(0, 9);
-    if (!reply) return;
-    auto n = ParseHex(reply->substr(2, 4));
-    if (!n) throw RuntimeFailure(kTypeMismatch, "block count is no hex number");
-    count = static_cast<int>(*n);
+    auto n = readCount(0);
+    if (!n) return;
+    count = *n;
   }
   grid_.setRows(count + 1);
 

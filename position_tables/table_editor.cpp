@@ -101,6 +101,23 @@ std::optional<std::string> TableEditor::exchangeOwn(int entry, int replyLength, 
   return exchange(entry, DataNumber(command(entry)) + suffix, replyLength);
 }
 
+std::optional<int> TableEditor::readCount(int entry) {
+  auto reply = exchangeOwn(entry, 9);
+  if (!reply) return std::nullopt;
+  auto n = ParseHex(reply->substr(2, 4));
+  if (!n) throw RuntimeFailure(kTypeMismatch, "count is no hex number");
+  return static_cast<int>(*n);
+}
+
+std::string TableEditor::blockListItems(char prefix, int block, const std::vector<int>& columns,
+                                        const std::string& letters) {
+  std::string number = std::to_string(block);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+  std::string items;
+  for (int column : columns) items += prefix + number + letters[column - 1] + " ";
+  return items;
+}
+
 bool TableEditor::firstCellEmpty() {
   if (grid_.rows() < 2) return true;
   grid_.setRow(1);
@@ -321,12 +338,10 @@ void TableEditor::writeAllFrame(const WriteAllEntries& e, const std::string& let
 
   std::string list;
   for (int i = 0; i < 3; ++i) {
-    auto count = exchangeOwn(e.counts[i], 9);
+    auto count = readCount(e.counts[i]);
     if (!count) return;
-    auto n = ParseHex(count->substr(2, 4));
-    if (!n) throw RuntimeFailure(kTypeMismatch, "entry count is no hex number");
     const auto first = ParseHex(DataNumber(command(e.lists[i]))).value_or(0);
-    for (std::uint64_t k = 0; k < *n; ++k) {
+    for (int k = 0; k < *count; ++k) {
       auto item = exchange(e.lists[i], RowNumberText(static_cast<int>(first + k)), 9);
       if (!item) return;
       list += std::string(1, e.prefix) + std::to_string(SignedFromHex(item->substr(2, 4))) + letters[i] + " ";

@@ -128,6 +128,9 @@ class TableEditor {
   std::optional<std::string> exchange(int entry, const std::string& data, int replyLength);
   // The same with the entry's own data number followed by suffix as the data.
   std::optional<std::string> exchangeOwn(int entry, int replyLength, const std::string& suffix = "");
+  // A count: the 4 hex data digits of the entry's 9-character reply; nullopt when the
+  // exchange failed. Throws 13 when they are no hex number.
+  std::optional<int> readCount(int entry);
   // The data number of grid row r.
   std::string rowNumber(int row) const { return RowNumberText(row - rowNumberOffset()); }
   virtual int rowNumberOffset() const { return 0; }
@@ -164,6 +167,10 @@ class TableEditor {
   virtual int verifyFirstRow() { return 1; }
   virtual int verifyLastRow() { return grid_.rows() - 1; }
   virtual std::string verifyListItem(int row, const std::vector<int>& columns) = 0;
+  // The verify list items of the block tables: for each differing column the prefix, the
+  // block with at least 3 digits, the column's letter and a blank ("P005M ").
+  static std::string blockListItems(char prefix, int block, const std::vector<int>& columns,
+                                    const std::string& letters);
   virtual void afterVerify() { view_.focusWindow(); }
 
   // Row insert and delete at the current row: the rows below it move down or up on the
