@@ -55,6 +55,7 @@ class PointTableEditor : public TableEditor {
   bool arrowsNeedShift() const override { return true; }
   void moveRow(int keyCode) override;
   bool acceptsEnterOnRow() override;
+  bool checksFromFirstCell() const override { return false; }
   void afterRefusal() override {}
   void entryRefused() override { view_.focusEntry(); }
   void afterSingleWrite() override { view_.focusEntry(); }

@@ -120,9 +120,11 @@ std::string TableEditor::blockListItems(char prefix, int block, const std::vecto
 
 bool TableEditor::firstCellEmpty() {
   if (grid_.rows() < 2) return true;
-  grid_.setRow(1);
-  grid_.setCol(1);
-  return grid_.cell().empty();
+  if (checksFromFirstCell()) {
+    grid_.setRow(1);
+    grid_.setCol(1);
+  }
+  return grid_.text(1, 1).empty();
 }
 
 void TableEditor::refuse(const char* code, bool park) {

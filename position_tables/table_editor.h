@@ -142,9 +142,11 @@ class TableEditor {
   // Whether the attribute's bit 3 hides a value.
   virtual bool hidesValues() const { return false; }
 
-  // Makes row 1, column 1 current, as the buttons do before they look at the table; true
-  // when the table is empty (that cell holds no text, or there is no row 1).
+  // True when the table is empty: row 1, column 1 holds no text, or there is no row 1. The
+  // block tables make that cell current first, as their buttons do before they look at the
+  // table; the point table leaves its current cell alone.
   bool firstCellEmpty();
+  virtual bool checksFromFirstCell() const { return true; }
   // Refuses an operation: the message, the focus rule of the window (afterRefusal), and the
   // column parked when park is set.
   void refuse(const char* code, bool park);

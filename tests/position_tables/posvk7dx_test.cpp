@@ -231,12 +231,15 @@ TEST(PointTable, InsertAndDeleteMoveTheValuesButNotThePointNumbers) {
   EXPECT_EQ(rig.cell(4, 1), "30.000");
   EXPECT_TRUE(rig.requests().empty());
 
+  // On an empty table the current cell and the focus stay where they are.
   Rig empty(7);
+  empty.grid().setRow(5);
   empty.editor.InsertBlockRow();
   empty.editor.DeleteBlockRow();
   empty.editor.VerifyBlocks();
   EXPECT_EQ(empty.messages(), (std::vector<std::string>{"0030", "0031", "0011"}));
-  EXPECT_EQ(empty.view.windowFocused, 0);  // the point table keeps the focus where it is
+  EXPECT_EQ(empty.grid().row(), 5);
+  EXPECT_EQ(empty.view.windowFocused, 0);
 }
 
 }  // namespace
