@@ -23,6 +23,12 @@ std::string CaptionReader::seek(const std::string& key) {
 
 std::string CaptionReader::next() { return TextFromColumn6(lines_.next()); }
 
+std::string CaptionReader::next(std::string& key) {
+  std::string line = lines_.next();
+  key = line.substr(0, 4);
+  return TextFromColumn6(line);
+}
+
 std::string DisplayText(const App& app, const std::string& key) {
   CaptionReader r(app);
   return r.seek(key);

@@ -19,6 +19,9 @@ class CaptionReader {
   explicit CaptionReader(const App& app);  // throws 53 when dispchr.dat is missing
   std::string seek(const std::string& key);
   std::string next();
+  // The same, with the line's key (its first 4 characters) in key.
+  std::string next(std::string& key);
+  bool atEnd() const { return lines_.atEnd(); }
 
  private:
   LineReader lines_;

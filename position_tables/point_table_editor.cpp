@@ -33,7 +33,7 @@ void PointTableEditor::load() {
 
   setColumnLayout({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1});
 
-  DisplayLines lines(app_);
+  CaptionReader lines(app_);
   PointTableCaptions& c = captions_;
   c.window = lines.seek("4301");
   for (auto& t : c.labels) t = lines.next();
@@ -42,7 +42,7 @@ void PointTableEditor::load() {
   columnNames_.clear();
   for (;;) {
     std::string key;
-    std::string text = lines.next(&key);
+    std::string text = lines.next(key);
     if (static_cast<int>(columnNames_.size()) > kDataColumns)
       throw RuntimeFailure(kSubscriptOutOfRange, "more point-table headings than columns");
     columnNames_.push_back(text);
@@ -87,14 +87,11 @@ std::string PointTableEditor::verifyListItem(int row, const std::vector<int>& co
 
 void PointTableEditor::readAll() {
   busy_.show();
-  auto reply = exchangeOwn(0, 9);
-  if (!reply) return;
-  auto n = ParseHex(reply->substr(2, 4));
-  if (!n) throw RuntimeFailure(kTypeMismatch, "point count is no hex number");
-  const int count = static_cast<int>(*n);
-  grid_.setRows(count + 1);
+  auto count = readCount(0);
+  if (!count) return;
+  grid_.setRows(*count + 1);
   // Point 0 would be the heading row: the first point is at least 1.
-  for (int point = std::max(DecimalDataNumber(command(1)), 1); point <= count; ++point)
+  for (int point = std::max(DecimalDataNumber(command(1)), 1); point <= *count; ++point)
     if (!readRow(point, point)) return;
   busy_.restore();
   HomeGrid();
@@ -102,18 +99,14 @@ void PointTableEditor::readAll() {
 }
 
 void PointTableEditor::writeAll() {
-  if (!tableHasData()) {
-    ShowMessage(app_, "0009", "", kStyleExclamationOk);
-    grid_.setCol(parkingColumn());
-    return;
-  }
+  if (firstCellEmpty()) return refuse("0009", true);
   busy_.show();
   int replyLength = 13;
   const std::string bit = ReadStatusBit(app_, CommandCode(command(13)), DataNumber(command(13)), replyLength);
   if (bit != "0") {
-    if (bit == "1") ShowMessage(app_, "0024", "", kStyleExclamationOk);
     busy_.restore();
-    grid_.setCol(parkingColumn());
+    if (bit == "1") refuse("0024", true);
+    else grid_.setCol(parkingColumn());
     return;
   }
   std::string list;
@@ -141,18 +134,6 @@ void PointTableEditor::writeAll() {
   ShowMessage(app_, "0028", "", kStyleExclamationOk);
   HomeGrid();
   view_.focusEntry();
-}
-
-void PointTableEditor::rowOperation(bool insert) {
-  if (!tableHasData()) {
-    ShowMessage(app_, insert ? "0030" : "0031", "", kStyleExclamationOk);
-    grid_.setCol(parkingColumn());
-    return;
-  }
-  busy_.show();
-  shiftRows(grid_.row(), grid_.rows() - 1, insert);
-  HomeGrid();
-  busy_.restore();
 }
 
 void PointTableEditor::LoadPointTableFile() { loadTableFile(kFileFields); }

@@ -55,15 +55,14 @@ class PointTableEditor : public TableEditor {
   bool arrowsNeedShift() const override { return true; }
   void moveRow(int keyCode) override;
   bool acceptsEnterOnRow() override;
+  bool checksFromFirstCell() const override { return false; }
+  void afterRefusal() override {}
   void entryRefused() override { view_.focusEntry(); }
   void afterSingleWrite() override { view_.focusEntry(); }
-  void singleWriteRefused() override {}
   std::string verifyListItem(int row, const std::vector<int>& columns) override;
-  void verifyEmptyRefused() override {}
   void afterVerify() override { view_.focusEntry(); }
 
  private:
-  void rowOperation(bool insert);
   PointTableCaptions captions_;
   std::vector<std::string> columnNames_;
 };

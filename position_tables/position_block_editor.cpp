@@ -1,12 +1,9 @@
 #include "position_tables/position_block_editor.h"
 
-#include <cstdio>
-
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/texts.h"
 #include "platform/failure.h"
-#include "platform/message_boxes.h"
 
 namespace tavrin {
 
@@ -37,7 +34,7 @@ void PositionBlockEditor::load() {
 
   setColumnLayout({1500, 1700, 1500, 1500, 1});
 
-  DisplayLines lines(app_);
+  CaptionReader lines(app_);
   PositionBlockCaptions& c = captions_;
   c.window = lines.seek("2801");
   for (auto& t : c.labels) t = lines.next();
@@ -46,7 +43,7 @@ void PositionBlockEditor::load() {
   c.enter = lines.next();
   for (int t = 0; !lines.atEnd();) {
     std::string key;
-    std::string text = lines.next(&key);
+    std::string text = lines.next(key);
     if (t < 4) c.headings[t++] = text;
     if (key == "2816") break;
   }
@@ -93,13 +90,7 @@ int PositionBlockEditor::verifyFirstRow() { return DecimalDataNumber(command(1))
 int PositionBlockEditor::verifyLastRow() { return limited() ? 2 : grid_.rows() - 1; }
 
 std::string PositionBlockEditor::verifyListItem(int row, const std::vector<int>& columns) {
-  std::string items;
-  for (int column : columns) {
-    char block[16];
-    std::snprintf(block, sizeof block, "%03d", row - 1);
-    items += "P" + std::string(block) + kLetters[column - 1] + " ";
-  }
-  return items;
+  return blockListItems('P', row - 1, columns, kLetters);
 }
 
 void PositionBlockEditor::readAll() {
@@ -114,11 +105,9 @@ void PositionBlockEditor::readAll() {
 
   int count = kRestrictedBlocks;
   if (s.BlockTableLimited == 0) {
-    auto reply = exchangeOwn(0, 9);
-    if (!reply) return;
-    auto n = ParseHex(reply->substr(2, 4));
-    if (!n) throw RuntimeFailure(kTypeMismatch, "block count is no hex number");
-    count = static_cast<int>(*n);
+    auto n = readCount(0);
+    if (!n) return;
+    count = *n;
   }
   grid_.setRows(count + 1);
 
@@ -144,29 +133,15 @@ void PositionBlockEditor::writeAll() {
   writeAllFrame({8, {9, 10, 11}, 19, {12, 13, 14}, {15, 16, 17}, 18, 'P'}, kLetters);
 }
 
-void PositionBlockEditor::rowOperation(bool insert) {
-  const int row = grid_.row();
-  if (!tableHasData()) {
-    ShowMessage(app_, insert ? "0030" : "0031", "", kStyleExclamationOk);
-    view_.focusWindow();
-    grid_.setCol(parkingColumn());
-    return;
-  }
-  grid_.setRow(1);
-  grid_.setCol(1);
-  if (limited() && row > 2) {
-    HomeGrid();
-    return;
-  }
-  busy_.show();
-  const int last = limited() ? 2 : grid_.rows() - 1;
-  shiftRows(row, last, insert);
-  HomeGrid();
-  busy_.restore();
-  if (row == last) {
-    grid_.setCol(parkingColumn());
-    if (limited()) grid_.setRow(2);
-  }
+int PositionBlockEditor::rowOperationLastRow(int row) {
+  // Of the restricted table only the two rows shown move.
+  if (!limited()) return grid_.rows() - 1;
+  return row > 2 ? 0 : 2;
+}
+
+void PositionBlockEditor::afterRowOperation(int row, int lastRow) {
+  // The restricted table's last row stays the current row.
+  if (row == lastRow && limited()) grid_.setRow(2);
 }
 
 void PositionBlockEditor::LoadPositionFile() { loadTableFile(kFileFields); }

@@ -58,9 +58,10 @@ class PositionBlockEditor : public TableEditor {
   std::string verifyListItem(int row, const std::vector<int>& columns) override;
   void beforeWritingAll() override;
   void afterWritingAll() override;
+  int rowOperationLastRow(int row) override;
+  void afterRowOperation(int row, int lastRow) override;
 
  private:
-  void rowOperation(bool insert);
   PositionBlockCaptions captions_;
 };
 

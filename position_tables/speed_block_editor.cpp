@@ -1,7 +1,5 @@
 #include "position_tables/speed_block_editor.h"
 
-#include <cstdio>
-
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/texts.h"
@@ -30,7 +28,7 @@ void SpeedBlockEditor::load() {
 
   setColumnLayout({1900, 1900, 1900, 1900, 1});
 
-  DisplayLines lines(app_);
+  CaptionReader lines(app_);
   SpeedBlockCaptions& c = captions_;
   c.window = lines.seek("3001");
   for (auto& t : c.labels) t = lines.next();
@@ -38,7 +36,7 @@ void SpeedBlockEditor::load() {
   c.enter = lines.next();
   for (int t = 0;;) {
     std::string key;
-    std::string text = lines.next(&key);
+    std::string text = lines.next(key);
     if (t < 4) c.headings[t++] = text;
     if (key == "3013") break;
   }
@@ -83,23 +81,14 @@ void SpeedBlockEditor::moveRow(int keyCode) {
 int SpeedBlockEditor::verifyFirstRow() { return DecimalDataNumber(command(2)) + 1; }
 
 std::string SpeedBlockEditor::verifyListItem(int row, const std::vector<int>& columns) {
-  std::string items;
-  const std::string l = letters();
-  for (int column : columns) {
-    char block[16];
-    std::snprintf(block, sizeof block, "%03d", row);
-    items += "S" + std::string(block) + l[column - 1] + " ";
-  }
-  return items;
+  return blockListItems('S', row, columns, letters());
 }
 
 void SpeedBlockEditor::readAll() {
   busy_.show();
-  auto count = exchangeOwn(0, 9);
-  if (!count) return;
-  auto n = ParseHex(count->substr(2, 4));
-  if (!n) throw RuntimeFailure(kTypeMismatch, "block count is no hex number");
-  grid_.setRows(static_cast<int>(*n) + 1);
+  auto n = readCount(0);
+  if (!n) return;
+  grid_.setRows(*n + 1);
 
   auto mode = exchangeOwn(1, 9);
   if (!mode) return;
@@ -113,7 +102,7 @@ void SpeedBlockEditor::readAll() {
 
   if (!extendHeading(6, 1, SpeedHeadingExtended)) return;
 
-  for (int block = DecimalDataNumber(command(2)) + 1; block <= static_cast<int>(*n); ++block)
+  for (int block = DecimalDataNumber(command(2)) + 1; block <= *n; ++block)
     if (!readRow(block, block)) return;
   busy_.restore();
   HomeGrid();

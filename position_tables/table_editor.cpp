@@ -20,22 +20,30 @@ int DecimalDataNumber(const std::string& entry) {
   return value;
 }
 
-DisplayLines::DisplayLines(const App& app) : lines_(app.filePath("dispchr.dat")) {}
-
-std::string DisplayLines::seek(const std::string& key) {
-  lines_.rewind();
-  std::string line;
-  while (!lines_.atEnd()) {
-    line = lines_.next();
-    if (line.compare(0, 4, key) == 0) break;
-  }
-  return TextFromColumn6(line);
+const std::string& CommandEntry(const FormCommands& commands, int index) {
+  if (index < 0 || index >= static_cast<int>(commands.size()))
+    throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
+  return commands[index];
 }
 
-std::string DisplayLines::next(std::string* key) {
-  std::string line = lines_.next();
-  if (key) *key = line.substr(0, 4);
-  return TextFromColumn6(line);
+std::optional<TableValue> ReadTableValueOf(App& app, const std::string& code, const std::string& number,
+                                           bool wholeHex, bool hiddenBit) {
+  auto reply = Exchange(app, code, number, 13);
+  if (!reply) return std::nullopt;
+  return DecodeTableValue(std::string_view(*reply).substr(2, 8), wholeHex, hiddenBit);
+}
+
+int WriteTableText(App& app, const std::string& readCode, const std::string& writeCode, const std::string& number,
+                   const std::string& mode, const std::string& text, bool hiddenBit) {
+  auto before = ReadTableValueOf(app, readCode, number, false, hiddenBit);
+  if (!before) return 1;
+  if (before->hidden) return 0;
+  auto field = EncodeTableValue(text, before->pair.empty() ? '0' : before->pair[0]);
+  if (!field) {
+    ShowMessage(app, "0014", "", kStyleExclamationOk);
+    return 2;
+  }
+  return Exchange(app, writeCode, number + mode + *field, 5) ? 0 : 1;
 }
 
 TableEditor::TableEditor(App& app, TableView& view, int dataColumns, int designRows)
@@ -52,11 +60,7 @@ void TableEditor::run(const std::function<void()>& operation) {
   busy_.restore();
 }
 
-const std::string& TableEditor::command(int index) const {
-  if (index < 0 || index >= static_cast<int>(commands_.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
-  return commands_[index];
-}
+const std::string& TableEditor::command(int index) const { return CommandEntry(commands_, index); }
 
 void TableEditor::setColumnLayout(const std::vector<int>& widths) {
   for (std::size_t c = 0; c < widths.size(); ++c) grid_.setColWidth(static_cast<int>(c), widths[c]);
@@ -97,12 +101,42 @@ std::optional<std::string> TableEditor::exchangeOwn(int entry, int replyLength, 
   return exchange(entry, DataNumber(command(entry)) + suffix, replyLength);
 }
 
-bool TableEditor::tableHasData() const { return grid_.rows() > 1 && !grid_.text(1, 1).empty(); }
+std::optional<int> TableEditor::readCount(int entry) {
+  auto reply = exchangeOwn(entry, 9);
+  if (!reply) return std::nullopt;
+  auto n = ParseHex(reply->substr(2, 4));
+  if (!n) throw RuntimeFailure(kTypeMismatch, "count is no hex number");
+  return static_cast<int>(*n);
+}
 
-void TableEditor::selectCell() {
+std::string TableEditor::blockListItems(char prefix, int block, const std::vector<int>& columns,
+                                        const std::string& letters) {
+  std::string number = std::to_string(block);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+  std::string items;
+  for (int column : columns) items += prefix + number + letters[column - 1] + " ";
+  return items;
+}
+
+bool TableEditor::firstCellEmpty() {
+  if (grid_.rows() < 2) return true;
+  if (checksFromFirstCell()) {
+    grid_.setRow(1);
+    grid_.setCol(1);
+  }
+  return grid_.text(1, 1).empty();
+}
+
+void TableEditor::refuse(const char* code, bool park) {
+  ShowMessage(app_, code, "", kStyleExclamationOk);
+  afterRefusal();
+  if (park) grid_.setCol(parkingColumn());
+}
+
+void TableEditor::selectCell(bool takeText) {
   const int column = currentColumn();
   grid_.setCol(column);
-  view_.setEntryText(grid_.cell());
+  if (takeText) view_.setEntryText(grid_.cell());
   grid_.setCol(parkingColumn());
   grid_.setRow(grid_.row());
   grid_.setCol(column);
@@ -118,11 +152,7 @@ void TableEditor::clickCell() {
     const int column = std::clamp(grid_.col(), 1, dataColumns_);
     setCurrentColumn(column);
     view_.setEntryText(grid_.text(grid_.row(), column));
-    grid_.setCol(parkingColumn());
-    grid_.setRow(grid_.row());
-    grid_.setCol(column);
-    view_.focusEntry();
-    view_.selectEntryText();
+    selectCell(false);
   });
 }
 
@@ -182,28 +212,15 @@ void TableEditor::HomeGrid() {
 
 std::optional<TableValue> TableEditor::ReadTableValue(const std::string& code, const std::string& number,
                                                       bool wholeHex) {
-  auto reply = Exchange(app_, code, number, 13);
-  if (!reply) return std::nullopt;
-  return DecodeTableValue(std::string_view(*reply).substr(2, 8), wholeHex, hidesValues());
+  return ReadTableValueOf(app_, code, number, wholeHex, hidesValues());
 }
 
 int TableEditor::WriteTableValue(const std::string& mode) {
   const int column = currentColumn();
   grid_.setCol(column);
-  const std::string text = grid_.cell();
-  const std::string number = rowNumber(grid_.row());
-  auto before = ReadTableValue(CommandCode(command(readEntry(column))), number);
-  if (!before) return 1;
-  // A value the amplifier hides is shown as a mark, never written back.
-  if (before->hidden) return 0;
-  auto field = EncodeTableValue(text, before->pair.empty() ? '0' : before->pair[0]);
-  if (!field) {
-    // The text does not fit the value field: sent anyway, the amplifier would store another
-    // value than the one shown.
-    ShowMessage(app_, "0014", "", kStyleExclamationOk);
-    return 1;
-  }
-  return exchange(writeEntry(column), number + mode + *field, 5) ? 0 : 1;
+  const int result = WriteTableText(app_, CommandCode(command(readEntry(column))), CommandCode(command(writeEntry(column))),
+                                    rowNumber(grid_.row()), mode, grid_.cell(), hidesValues());
+  return result == 0 ? 0 : 1;
 }
 
 void TableEditor::WriteCurrentValue() {
@@ -213,12 +230,7 @@ void TableEditor::WriteCurrentValue() {
 void TableEditor::doWriteCurrentValue() {
   const bool noRow = grid_.rows() < 2;
   if (!noRow) grid_.setCol(1);
-  if (noRow || grid_.cell().empty()) {
-    ShowMessage(app_, "0009", "", kStyleExclamationOk);
-    singleWriteRefused();
-    grid_.setCol(parkingColumn());
-    return;
-  }
+  if (noRow || grid_.cell().empty()) return refuse("0009", true);
   if (WriteTableValue("0") != 0) return;
   const int column = currentColumn();
   auto back = ReadTableValue(CommandCode(command(readEntry(column))), rowNumber(grid_.row()));
@@ -235,13 +247,7 @@ void TableEditor::VerifyBlocks() {
 }
 
 void TableEditor::doVerify() {
-  if (!tableHasData()) {
-    ShowMessage(app_, "0011", "", kStyleExclamationOk);
-    verifyEmptyRefused();
-    return;
-  }
-  grid_.setRow(1);
-  grid_.setCol(1);
+  if (firstCellEmpty()) return refuse("0011", false);
   busy_.show();
   std::string list;
   const int last = std::min(verifyLastRow(), grid_.rows() - 1);
@@ -262,6 +268,21 @@ void TableEditor::doVerify() {
   else ShowMessage(app_, "0010", list, kStyleExclamationOk);
   HomeGrid();
   afterVerify();
+}
+
+void TableEditor::rowOperation(bool insert) {
+  const int row = grid_.row();
+  if (firstCellEmpty()) return refuse(insert ? "0030" : "0031", true);
+  const int last = rowOperationLastRow(row);
+  if (last == 0) {
+    HomeGrid();
+    return;
+  }
+  busy_.show();
+  shiftRows(row, last, insert);
+  HomeGrid();
+  busy_.restore();
+  afterRowOperation(row, last);
 }
 
 void TableEditor::shiftRows(int row, int lastRow, bool insert) {
@@ -285,30 +306,21 @@ void TableEditor::shiftRows(int row, int lastRow, bool insert) {
 }
 
 void TableEditor::writeAllFrame(const WriteAllEntries& e, const std::string& letters) {
-  if (!tableHasData()) {
-    ShowMessage(app_, "0009", "", kStyleExclamationOk);
-    view_.focusWindow();
-    grid_.setCol(parkingColumn());
-    return;
-  }
-  grid_.setRow(1);
-  grid_.setCol(1);
+  if (firstCellEmpty()) return refuse("0009", true);
   busy_.show();
-  auto refuse = [this](const char* code) {
-    ShowMessage(app_, code, "", kStyleExclamationOk);
-    view_.focusWindow();
+  auto refuseState = [this](const char* code) {
     busy_.restore();
-    grid_.setCol(parkingColumn());
+    refuse(code, true);
   };
   auto state = exchangeOwn(e.stateWord, 13);
   if (!state) return;
   auto word = ParseHex(state->substr(2, 8));
   if (!word) throw RuntimeFailure(kTypeMismatch, "state word is no hex number");
-  if (*word & 1) return refuse("0024");
+  if (*word & 1) return refuseState("0024");
   for (int entry : e.stateDigits) {
     auto digits = exchangeOwn(entry, 9);
     if (!digits) return;
-    if (std::string_view("13579").find((*digits)[5]) != std::string_view::npos) return refuse("0025");
+    if (std::string_view("13579").find((*digits)[5]) != std::string_view::npos) return refuseState("0025");
   }
   if (!exchangeOwn(e.enable, 5, ExecuteCode)) return;
 
@@ -328,12 +340,10 @@ void TableEditor::writeAllFrame(const WriteAllEntries& e, const std::string& let
 
   std::string list;
   for (int i = 0; i < 3; ++i) {
-    auto count = exchangeOwn(e.counts[i], 9);
+    auto count = readCount(e.counts[i]);
     if (!count) return;
-    auto n = ParseHex(count->substr(2, 4));
-    if (!n) throw RuntimeFailure(kTypeMismatch, "entry count is no hex number");
     const auto first = ParseHex(DataNumber(command(e.lists[i]))).value_or(0);
-    for (std::uint64_t k = 0; k < *n; ++k) {
+    for (int k = 0; k < *count; ++k) {
       auto item = exchange(e.lists[i], RowNumberText(static_cast<int>(first + k)), 9);
       if (!item) return;
       list += std::string(1, e.prefix) + std::to_string(SignedFromHex(item->substr(2, 4))) + letters[i] + " ";

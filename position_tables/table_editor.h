@@ -17,7 +17,6 @@
 
 #include "core/command_table.h"
 #include "parameters/param_grid.h"
-#include "platform/data_files.h"
 #include "parameters/parameter_editor.h"
 #include "position_tables/table_values.h"
 
@@ -129,6 +128,9 @@ class TableEditor {
   std::optional<std::string> exchange(int entry, const std::string& data, int replyLength);
   // The same with the entry's own data number followed by suffix as the data.
   std::optional<std::string> exchangeOwn(int entry, int replyLength, const std::string& suffix = "");
+  // A count: the 4 hex data digits of the entry's 9-character reply; nullopt when the
+  // exchange failed. Throws 13 when they are no hex number.
+  std::optional<int> readCount(int entry);
   // The data number of grid row r.
   std::string rowNumber(int row) const { return RowNumberText(row - rowNumberOffset()); }
   virtual int rowNumberOffset() const { return 0; }
@@ -140,10 +142,19 @@ class TableEditor {
   // Whether the attribute's bit 3 hides a value.
   virtual bool hidesValues() const { return false; }
 
-  // True when the grid has a row 1 whose column 1 holds text.
-  bool tableHasData() const;
-  // The cell selection step that ends a click or a handled arrow key.
-  void selectCell();
+  // True when the table is empty: row 1, column 1 holds no text, or there is no row 1. The
+  // block tables make that cell current first, as their buttons do before they look at the
+  // table; the point table leaves its current cell alone.
+  bool firstCellEmpty();
+  virtual bool checksFromFirstCell() const { return true; }
+  // Refuses an operation: the message, the focus rule of the window (afterRefusal), and the
+  // column parked when park is set.
+  void refuse(const char* code, bool park);
+  virtual void afterRefusal() { view_.focusWindow(); }
+  // The cell selection step that ends a click or a handled arrow key: the cell's text in
+  // the entry box unless the caller put it there, the column parked and set again, the entry
+  // box focused with its text selected.
+  void selectCell(bool takeText = true);
   // Arrow keys: whether the window sees them without Shift, and its row moves (Up, Down).
   virtual bool arrowsNeedShift() const { return false; }
   virtual void moveRow(int keyCode) = 0;
@@ -151,19 +162,28 @@ class TableEditor {
   virtual bool acceptsEnterOnRow() { return true; }
   virtual bool formatsEntry() const { return true; }
   virtual void entryRefused();
-  // The end of a single write and the refusal of one: who takes the focus.
+  // The end of a single write: who takes the focus.
   virtual void afterSingleWrite() { view_.focusWindow(); }
-  virtual void singleWriteRefused() { view_.focusWindow(); }
 
   // Verify: the rows compared and how a differing row is listed (its differing columns).
   virtual int verifyFirstRow() { return 1; }
   virtual int verifyLastRow() { return grid_.rows() - 1; }
   virtual std::string verifyListItem(int row, const std::vector<int>& columns) = 0;
-  virtual void verifyEmptyRefused() { view_.focusWindow(); }
+  // The verify list items of the block tables: for each differing column the prefix, the
+  // block with at least 3 digits, the column's letter and a blank ("P005M ").
+  static std::string blockListItems(char prefix, int block, const std::vector<int>& columns,
+                                    const std::string& letters);
   virtual void afterVerify() { view_.focusWindow(); }
 
-  // Row insert and delete on columns 1 .. dataColumns, rows up to lastRow; column 0 stays.
-  void shiftRows(int row, int lastRow, bool insert);
+  // Row insert and delete at the current row: the rows below it move down or up on the
+  // data columns (column 0 stays) and a row is zeroed; nothing is sent. Refused on an empty
+  // table ("0030", "0031").
+  void rowOperation(bool insert);
+  // The last row an insert or delete at the row may move; 0 when the row may not change
+  // and only the grid home runs.
+  virtual int rowOperationLastRow(int row) { return grid_.rows() - 1; }
+  // After the grid home that ends an operation at the given row.
+  virtual void afterRowOperation(int row, int lastRow) {}
 
   // The write-all frame of the position and speed block tables: the state checks, the write
   // enable, every cell written with mode "1", the lists of refused entries and the store.
@@ -223,25 +243,29 @@ class TableEditor {
   void doConfirmEntry();
   void doWriteCurrentValue();
   void doVerify();
+  void shiftRows(int row, int lastRow, bool insert);
   int dataColumns_;
 };
 
 // An entry's data number read as a decimal number (the digits it starts with).
 int DecimalDataNumber(const std::string& entry);
 
-// Reads display texts the way the table windows do: from a key on, line after line, each
-// with its key.
-class DisplayLines {
- public:
-  explicit DisplayLines(const App& app);  // throws 53 when dispchr.dat is missing
-  // Scans from the top for the key; the line's text (the last line's when no line has it).
-  std::string seek(const std::string& key);
-  // The next line's text; its key in key when given. Throws 62 at the end of the file.
-  std::string next(std::string* key = nullptr);
-  bool atEnd() const { return lines_.atEnd(); }
+// The entry of a window's command list; throws 9 when the list has none of that index.
+const std::string& CommandEntry(const FormCommands& commands, int index);
 
- private:
-  LineReader lines_;
-};
+// Reads one table value: the code with the row's number, a 13-character reply. The display
+// text, or nullopt when the exchange failed (the reply check has said why). wholeHex and
+// hiddenBit as for DecodeTableValue.
+std::optional<TableValue> ReadTableValueOf(App& app, const std::string& code, const std::string& number,
+                                           bool wholeHex = false, bool hiddenBit = false);
+
+// Writes a text as a table value: the value is read first (readCode) for its attribute,
+// then writeCode is sent with the number, the mode, the decimal code and 6 hex digits.
+// With hiddenBit a value the amplifier hides (attribute bit 3) is shown as a mark and never
+// written back. Results: 0 written (or hidden), 1 an exchange failed (already shown), 2 the
+// text does not fit the value field and is refused with "0014" without being sent, since
+// the amplifier would otherwise store another value than the one shown.
+int WriteTableText(App& app, const std::string& readCode, const std::string& writeCode, const std::string& number,
+                   const std::string& mode, const std::string& text, bool hiddenBit = false);
 
 }  // namespace tavrin

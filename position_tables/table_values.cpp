@@ -4,6 +4,7 @@
 
 #include "core/helpers.h"
 #include "parameters/value_coding.h"
+#include "platform/failure.h"
 
 namespace tavrin {
 
@@ -16,9 +17,10 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= '
 }  // namespace
 
 std::string RowNumberText(int number) {
-  std::string hex = ToHex(static_cast<std::uint64_t>(number), 8);
-  const std::size_t first = std::min(hex.find_first_not_of('0'), hex.size() - 2);
-  return hex.substr(first);
+  // A third digit would shift every field after the number: the amplifier would take the
+  // request for another entry.
+  if (number < 0 || number > 0xFF) throw RuntimeFailure(kOverflow, "entry number beyond two hex digits");
+  return ToHex(static_cast<std::uint64_t>(number), 2);
 }
 
 int DecimalDigitValue(char c) { return IsDigit(c) ? c - '0' : 0; }
@@ -65,6 +67,9 @@ std::optional<std::string> EncodeTableValue(std::string_view cellText, char attr
     if (v < -0x800000 || v > 0x7FFFFF) return std::nullopt;
     return std::string(1, code) + ToHex(static_cast<std::uint64_t>(v) & 0xFFFFFF, 6);
   }
+  // The field holds the low 6 digits: leading zeros beyond them (a position shown as 8 hex
+  // digits) go, any other digit there would be lost.
+  s.erase(0, std::min(s.find_first_not_of('0'), s.size() > 6 ? s.size() - 6 : 0));
   if (s.size() > 6 || !std::all_of(s.begin(), s.end(), IsHexDigit)) return std::nullopt;
   return std::string(1, code) + std::string(6 - s.size(), '0') + s;
 }

@@ -15,7 +15,8 @@
 
 namespace tavrin {
 
-// A row or entry number as a data number: upper-case hex with at least two digits.
+// A row or entry number as a data number: two upper-case hex digits. Throws 6 for a number
+// outside 0 to 255, which the requests cannot address.
 std::string RowNumberText(int number);
 
 // A character read as a decimal digit; any other character is 0.
@@ -48,8 +49,8 @@ TableValue DecodeTableValue(std::string_view field, bool wholeHex = false, bool 
 //    starts with none) as 24-bit two's complement; a hex-type value sends the text, padded
 //    with "0" on the left.
 // nullopt when the text cannot travel in the field: a signed value outside -8388608 to
-// 8388607, a hex-type text of more than 6 characters or with a character that is no hex
-// digit, or more than 14 characters after the point.
+// 8388607, a hex-type text of more than 6 characters after its leading zeros or with a
+// character that is no hex digit, or more than 14 characters after the point.
 std::optional<std::string> EncodeTableValue(std::string_view cellText, char attribute);
 
 // An optional sign, digits with at most one point, and at least one digit.

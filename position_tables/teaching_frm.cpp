@@ -77,11 +77,7 @@ void teaching_frm::layOut() {
   command3d1_[1]->setGeometry(8 + kButtonWidth + 8, kButtonTop, kButtonWidth, kButtonHeight);
 }
 
-const std::string& teaching_frm::command(int index) const {
-  if (index < 0 || index >= static_cast<int>(commands_.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
-  return commands_[index];
-}
+const std::string& teaching_frm::command(int index) const { return CommandEntry(commands_, index); }
 
 std::optional<std::string> teaching_frm::exchangeOwn(int index, int replyLength) {
   return Exchange(app(), CommandCode(command(index)), DataNumber(command(index)), replyLength);
@@ -92,7 +88,7 @@ void teaching_frm::Form_Load() {
   InitChildForm(app(), this);
   BusyPointer busy(app());
   busy.show();
-  DisplayLines lines(app());
+  CaptionReader lines(app());
   setCaption(lines.seek("3101"));
   for (int i = 0; i < 8; ++i) SetText(panel1_[i], lines.next());
   panel1_[8]->setText(panel1_[0]->text());
@@ -141,21 +137,27 @@ std::optional<int> teaching_frm::validEntryNumber(const std::string& text) const
   const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
   if (text.size() - first > 5) return std::nullopt;
   const int value = std::stoi(text.substr(first));
-  if (value > 32767 || value > EntryCount - 1) return std::nullopt;
+  // An entry beyond the two hex digits of the requests cannot be addressed either.
+  if (value > 255 || value > EntryCount - 1) return std::nullopt;
   return value;
 }
 
-void teaching_frm::Text1_KeyPress() {
+bool teaching_frm::takeEntryNumber(bool emptyWhenInvalid) {
   const std::string text = ToCp932(text1_->text());
-  if (text.empty()) return;
+  if (text.empty()) return false;
   auto number = validEntryNumber(text);
   if (!number) {
     Trap(app(), [&] { ShowMessage(app(), "0014", "", kStyleExclamationOk); });
-    SelectEditText(text1_);
-    return;
+    if (emptyWhenInvalid) text1_->clear();
+    else SelectEditText(text1_);
+    return false;
   }
   EntryNumber = *number;
-  ShowTeachingInfo();
+  return true;
+}
+
+void teaching_frm::Text1_KeyPress() {
+  if (takeEntryNumber(false)) ShowTeachingInfo();
 }
 
 bool teaching_frm::ShowTeachingInfo() {
@@ -183,36 +185,16 @@ void teaching_frm::Timer1_Timer() {
 }
 
 std::optional<TableValue> teaching_frm::ReadParameter(const std::string& code, const std::string& data) {
-  auto reply = Exchange(app(), code, data, 13);
-  if (!reply) return std::nullopt;
-  return DecodeTableValue(std::string_view(*reply).substr(2, 8));
+  return ReadTableValueOf(app(), code, data);
 }
 
 int teaching_frm::WriteParameter(const std::string& mode) {
-  const std::string text = TextOf(panel2_[3]);
-  const std::string number = RowNumberText(EntryNumber);
-  auto before = ReadParameter(CommandCode(command(3)), number);
-  if (!before) return 1;
-  auto field = EncodeTableValue(text, before->pair.empty() ? '0' : before->pair[0]);
-  if (!field) {
-    // The position does not fit the block's value field: sent anyway, the block would hold
-    // another position than the one shown.
-    ShowMessage(app(), "0014", "", kStyleExclamationOk);
-    return 2;
-  }
-  return Exchange(app(), CommandCode(command(7)), number + mode + *field, 5) ? 0 : 1;
+  return WriteTableText(app(), CommandCode(command(3)), CommandCode(command(7)), RowNumberText(EntryNumber), mode,
+                        TextOf(panel2_[3]));
 }
 
 void teaching_frm::TeachPoint() {
-  const std::string text = ToCp932(text1_->text());
-  if (text.empty()) return;
-  auto number = validEntryNumber(text);
-  if (!number) {
-    Trap(app(), [&] { ShowMessage(app(), "0014", "", kStyleExclamationOk); });
-    text1_->clear();
-    return;
-  }
-  EntryNumber = *number;
+  if (!takeEntryNumber(true)) return;
   if (TextOf(panel2_[3]).empty()) {
     Trap(app(), [&] { ShowMessage(app(), "0009", "", kStyleExclamationOk); });
     return;

@@ -50,8 +50,12 @@ class teaching_frm : public MonitorForm {
  private:
   const std::string& command(int index) const;
   std::optional<std::string> exchangeOwn(int index, int replyLength);
-  // The entry number of the text when it is valid: digits only, 0 to EntryCount - 1.
+  // The entry number of the text when it is valid: digits only, 0 to EntryCount - 1 and at
+  // most 255.
   std::optional<int> validEntryNumber(const std::string& text) const;
+  // Takes a valid number from Text1 into EntryNumber. An empty box does nothing; an invalid
+  // number shows "0014" and leaves the box emptied or its text selected. True when taken.
+  bool takeEntryNumber(bool emptyWhenInvalid);
   bool ShowTeachingInfo();
   void layOut();
 

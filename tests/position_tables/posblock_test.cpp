@@ -2,6 +2,8 @@
 // single writes, verify, write all with enable and store, and row inserts and deletes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/message_boxes.h"
 #include "position_tables/position_block_editor.h"
 #include "tests/position_tables/table_rig.h"
@@ -312,12 +314,26 @@ TEST(PositionBlocks, RestrictedWriteAllSendsTheHiddenBlocksAsZero) {
 
 TEST(PositionBlocks, EmptyTableRefusesEveryButtonWithoutSending) {
   Rig rig(3);
-  rig.editor.WriteCurrentValue();
-  rig.editor.VerifyBlocks();
-  rig.editor.InsertBlockRow();
-  rig.editor.DeleteBlockRow();
-  rig.editor.WriteAllBlocks();
+  // The single write looks at the current row; the other buttons make the first cell
+  // current before they look at the table, and all but verify park the column.
+  struct Button {
+    std::function<void()> press;
+    int row, col;
+  };
+  const std::vector<Button> buttons = {{[&] { rig.editor.WriteCurrentValue(); }, 5, 4},
+                                       {[&] { rig.editor.VerifyBlocks(); }, 1, 1},
+                                       {[&] { rig.editor.InsertBlockRow(); }, 1, 4},
+                                       {[&] { rig.editor.DeleteBlockRow(); }, 1, 4},
+                                       {[&] { rig.editor.WriteAllBlocks(); }, 1, 4}};
+  for (const Button& b : buttons) {
+    rig.grid().setRow(5);
+    rig.grid().setCol(2);
+    b.press();
+    EXPECT_EQ(rig.grid().row(), b.row);
+    EXPECT_EQ(rig.grid().col(), b.col);
+  }
   EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0009", "0011", "0030", "0031", "0009"}));
+  EXPECT_EQ(rig.view.windowFocused, 5);
   EXPECT_TRUE(rig.requests().empty());
   // Enter still puts an entry into a cell.
   rig.click(1, 1);

@@ -39,6 +39,17 @@ TEST(PointTable, ZeroPointsLeaveTheHeadingRowAndTheHomeStepFails) {
   EXPECT_EQ(rig.busy.depth, 0);
 }
 
+TEST(PointTable, PointsBeyondTwoHexDigitsAreNotAddressed) {
+  Rig rig(7);
+  rig.model().points.rows.resize(300, {0, 0, 0, 0, 0, 0});
+  rig.editor.ReadAllBlocks();
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "6");
+  EXPECT_EQ(rig.requests().back(), "4307 FF");  // point 256 is not asked for as "100"
+  EXPECT_EQ(rig.cell(255, 0), "255");
+  EXPECT_EQ(rig.busy.depth, 0);
+}
+
 TEST(PointTable, EnterDoesNothingOnARowThatWasNotRead) {
   Rig rig(7);
   rig.click(2, 1);
@@ -220,10 +231,15 @@ TEST(PointTable, InsertAndDeleteMoveTheValuesButNotThePointNumbers) {
   EXPECT_EQ(rig.cell(4, 1), "30.000");
   EXPECT_TRUE(rig.requests().empty());
 
+  // On an empty table the current cell and the focus stay where they are.
   Rig empty(7);
+  empty.grid().setRow(5);
   empty.editor.InsertBlockRow();
   empty.editor.DeleteBlockRow();
-  EXPECT_EQ(empty.messages(), (std::vector<std::string>{"0030", "0031"}));
+  empty.editor.VerifyBlocks();
+  EXPECT_EQ(empty.messages(), (std::vector<std::string>{"0030", "0031", "0011"}));
+  EXPECT_EQ(empty.grid().row(), 5);
+  EXPECT_EQ(empty.view.windowFocused, 0);
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"", '0', "0000000"},
                       EncodeCase{"12ABCD", '0', "012ABCD"},
                       EncodeCase{"1234567", '0', std::nullopt},     // would lose a digit
+                      EncodeCase{"00001234", '0', "0001234"},       // leading zeros beyond the field go
+                      EncodeCase{"0000.1234", '0', "5001234"},
+                      EncodeCase{"01001234", '0', std::nullopt},
                       EncodeCase{"12G4", '0', std::nullopt},
                       EncodeCase{"1234", 'B', "0001234"}),          // "B": no bit, hex type
     test::CaseName());
@@ -123,7 +126,7 @@ TEST(TableValues, NumbersAndRanges) {
   EXPECT_EQ(RowNumberText(0), "00");
   EXPECT_EQ(RowNumberText(10), "0A");
   EXPECT_EQ(RowNumberText(255), "FF");
-  EXPECT_EQ(RowNumberText(256), "100");
+  EXPECT_EQ(test::FailureOf([] { RowNumberText(256); }), 6);  // a third digit would shift the fields
 }
 
 }  // namespace

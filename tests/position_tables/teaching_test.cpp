@@ -97,7 +97,7 @@ class TeachingNumberTest : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(TeachingNumberTest, EntryNumberIsDigitsWithinTheCount) {
   const NumberCase& c = GetParam();
   TeachRig rig;
-  rig.model().blocks.rows.resize(c.count);
+  rig.model().blocks.rows.resize(c.count, {0, 0, 0});
   rig.open();
   rig.amp->log.clear();
   rig.enter(c.text);
@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Teaching, TeachingNumberTest,
                                            NumberCase{"16", 16, false}, NumberCase{"-0", 16, false},
                                            NumberCase{"0.0", 16, false}, NumberCase{" 0", 16, false},
                                            NumberCase{"+1", 16, false}, NumberCase{"99999", 16, false},
-                                           NumberCase{"0000000000001", 16, true}),
+                                           NumberCase{"0000000000001", 16, true},
+                                           NumberCase{"255", 300, true},
+                                           NumberCase{"256", 300, false}),  // beyond two hex digits
                          test::CaseName());
 
 TEST(Teaching, TeachWritesTheCurrentPositionAndReadsItBack) {
