@@ -59,6 +59,12 @@ std::string CommandSingleKeyLoad(const App& app, const std::string& key) {
   return table.read(FindKey(table, range, key)).substr(5);
 }
 
+const std::string& CommandEntry(const FormCommands& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size()))
+    throw RuntimeFailure(kSubscriptOutOfRange, "no command entry " + std::to_string(index));
+  return list[static_cast<std::size_t>(index)];
+}
+
 std::string CommandCode(const std::string& entry) { return MidText(entry, 1, 2); }
 std::string DataNumber(const std::string& entry) { return MidText(entry, 4, 2); }
 std::string SecondNumber(const std::string& entry) { return MidText(entry, 7, 2); }

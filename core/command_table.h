@@ -32,6 +32,9 @@ FormCommands CommandFixedCountLoad(const App& app, const std::string& key, int c
 // The one record of the key.
 std::string CommandSingleKeyLoad(const App& app, const std::string& key);
 
+// Entry index of a window's list; throws 9 when the list has no such entry.
+const std::string& CommandEntry(const FormCommands& list, int index);
+
 // Parts of an entry.
 std::string CommandCode(const std::string& entry);
 std::string DataNumber(const std::string& entry);

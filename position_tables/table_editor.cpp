@@ -20,12 +20,6 @@ int DecimalDataNumber(const std::string& entry) {
   return value;
 }
 
-const std::string& CommandEntry(const FormCommands& commands, int index) {
-  if (index < 0 || index >= static_cast<int>(commands.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
-  return commands[index];
-}
-
 std::optional<TableValue> ReadTableValueOf(App& app, const std::string& code, const std::string& number,
                                            bool wholeHex, bool hiddenBit) {
   auto reply = Exchange(app, code, number, 13);

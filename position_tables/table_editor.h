@@ -250,8 +250,6 @@ class TableEditor {
 // An entry's data number read as a decimal number (the digits it starts with).
 int DecimalDataNumber(const std::string& entry);
 
-// The entry of a window's command list; throws 9 when the list has none of that index.
-const std::string& CommandEntry(const FormCommands& commands, int index);
 
 // Reads one table value: the code with the row's number, a 13-character reply. The display
 // text, or nullopt when the exchange failed (the reply check has said why). wholeHex and

@@ -16,10 +16,4 @@ std::uint32_t ReplyWord(const std::string& reply, int firstCharacter) {
   return static_cast<std::uint32_t>(*word);
 }
 
-const std::string& CommandEntry(const FormCommands& list, int index) {
-  if (index < 0 || index >= static_cast<int>(list.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "no command entry " + std::to_string(index));
-  return list[static_cast<std::size_t>(index)];
-}
-
 }  // namespace tavrin

@@ -27,7 +27,5 @@ class ProgramBusyPointer {
 // digits that are no hex number are a run-time failure.
 std::uint32_t ReplyWord(const std::string& reply, int firstCharacter = 3);
 
-// Entry index of a window's command list; an entry the list lacks is a run-time failure.
-const std::string& CommandEntry(const FormCommands& list, int index);
 
 }  // namespace tavrin
