@@ -1,3 +1,4 @@
+#include "core/command_table.h"
 #include "graphs/graph_frm.h"
 
 #include <QApplication>
@@ -102,12 +103,7 @@ graph_frm::graph_frm(App& app) : ChildForm(app, "graph_frm") {
 
 GraphData& graph_frm::data() const { return app().state<GraphData>(); }
 
-const std::string& graph_frm::command(int entry) const {
-  const auto& commands = data().GraphCommands;
-  if (entry < 0 || entry >= static_cast<int>(commands.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "waveform command entry " + std::to_string(entry));
-  return commands[entry];
-}
+const std::string& graph_frm::command(int entry) const { return CommandEntry(data().GraphCommands, entry); }
 
 std::optional<std::string> graph_frm::exchange(int entry, const std::string& data, int replyLength) {
   const std::string& e = command(entry);

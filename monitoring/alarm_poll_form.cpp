@@ -1,3 +1,4 @@
+#include "core/command_table.h"
 #include "monitoring/alarm_poll_form.h"
 
 #include "core/app.h"
@@ -50,10 +51,6 @@ std::string AlarmPollForm::readEntryWord(int index) {
   return ReadWordReply(app(), CommandCode(e), DataNumber(e));
 }
 
-const std::string& AlarmPollForm::entry(int index) const {
-  if (index < 0 || index >= static_cast<int>(commands_.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, formName() + ": command entry " + std::to_string(index) + " missing");
-  return commands_[index];
-}
+const std::string& AlarmPollForm::entry(int index) const { return CommandEntry(commands_, index); }
 
 }  // namespace tavrin

@@ -1,3 +1,4 @@
+#include "core/command_table.h"
 #include "parameters/changed_list.h"
 
 #include "core/app.h"
@@ -21,10 +22,7 @@ std::string ChangedListLine(const ParameterRecord& record, const std::string& va
 namespace {
 
 bool Fill(App& app, const FormCommands& commands, const std::function<void(const std::string&)>& addLine) {
-  auto entry = [&](std::size_t k) -> const std::string& {
-    if (k >= commands.size()) throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
-    return commands[k];
-  };
+  auto entry = [&](std::size_t k) -> const std::string& { return CommandEntry(commands, static_cast<int>(k)); };
   const int kind = app.core.ModelKind;
   const bool classic = IsClassicKind(kind);
   auto countReply = Exchange(app, CommandCode(entry(1)), DataNumber(entry(1)), 9);

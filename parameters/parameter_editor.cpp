@@ -1,3 +1,4 @@
+#include "core/command_table.h"
 #include "parameters/parameter_editor.h"
 
 #include "core/app.h"
@@ -67,11 +68,7 @@ ParameterEditor::ParameterEditor(App& app, EditorView& view) : app_(app), view_(
 
 ParameterShared& ParameterEditor::shared() { return app_.state<ParameterShared>(); }
 
-const std::string& ParameterEditor::command(int index) const {
-  if (index < 0 || index >= static_cast<int>(commands_.size()))
-    throw RuntimeFailure(kSubscriptOutOfRange, "command list entry missing");
-  return commands_[index];
-}
+const std::string& ParameterEditor::command(int index) const { return CommandEntry(commands_, index); }
 
 void ParameterEditor::beginLoad() {
   ParameterShared& s = shared();

@@ -1,3 +1,4 @@
+#include "core/command_table.h"
 #include "test_operation/test_mode_form.h"
 
 #include <QApplication>
@@ -91,11 +92,7 @@ TestModeForm::TestModeForm(App& app, std::string formName)
 
 int TestModeForm::kind() const { return app().core.ModelKind; }
 
-const std::string& TestModeForm::entry(int k) const {
-  if (k < 0 || static_cast<std::size_t>(k) >= commands_.size())
-    throw RuntimeFailure(kSubscriptOutOfRange, "command entry " + std::to_string(k) + " is missing");
-  return commands_[static_cast<std::size_t>(k)];
-}
+const std::string& TestModeForm::entry(int k) const { return CommandEntry(commands_, k); }
 
 void TestModeForm::ResetTestState() {
   LoadFailed = 0;
