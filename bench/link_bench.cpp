@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/bench_support.h"
 #include "core/app.h"
 #include "core/serial_link.h"
 #include "platform/clock.h"
@@ -18,38 +19,10 @@ namespace {
 
 using namespace tavrin;
 
-double CpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-struct PtyLink {
-  explicit PtyLink(int kind = 1) : amp(kind, TAVRIN_SAMPLE_DIR), server(amp) {
-    ampsim::InstallDefaultModels(amp);
-    amp.onCommand("05", [](ampsim::Amplifier&, const ampsim::Request&) {
-      return ampsim::Reply::Data("00112233");
-    });
-    server.start();
-    port = std::make_unique<TermiosSerialPort>([this](int) { return server.devicePath(); });
-    port->setSettings("9600,E,8,1");
-    port->open(1);
-    Platform p;
-    p.port = port.get();
-    p.clock = &clock;
-    app = std::make_unique<App>(p);
-    app->core.ModelKind = kind;
-  }
-  ampsim::Amplifier amp;
-  ampsim::PtyServer server;
-  SteadyClock clock;
-  std::unique_ptr<TermiosSerialPort> port;
-  std::unique_ptr<App> app;
-};
-
 // One exchange: request out, 13-character reply in.
 void BM_ExchangeOverPty(benchmark::State& state) {
-  PtyLink link;
+  bench::PtyApp link(1);
+  link.amp.onCommand("05", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply::Data("00112233"); });
   for (auto _ : state) {
     link.app->link().SendRequest("05", "0A");
     int expected = 13;
@@ -64,16 +37,17 @@ BENCHMARK(BM_ExchangeOverPty)->UseRealTime()->MinTime(2.0);
 // A dead line: the whole exchange waits (three waits and the recovery). The CPU time used
 // meanwhile must stay a small share of the wall time.
 void BM_SilentLineCpuShare(benchmark::State& state) {
-  PtyLink link;
+  bench::PtyApp link(1);
+  link.amp.onCommand("05", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply::Data("00112233"); });
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     link.amp.injectFault(ampsim::Fault::Silence, 10);
-    double c0 = CpuSeconds();
+    double c0 = bench::ProcessCpuSeconds();
     auto w0 = link.clock.nowMs();
     link.app->link().SendRequest("05", "0A");
     int expected = 13;
     benchmark::DoNotOptimize(link.app->link().ReceiveReply(expected));
-    cpu += CpuSeconds() - c0;
+    cpu += bench::ProcessCpuSeconds() - c0;
     wall += (link.clock.nowMs() - w0) / 1000.0;
   }
   state.counters["cpu_share_%"] = 100.0 * cpu / wall;

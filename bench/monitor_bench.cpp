@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "core/app.h"
 #include "core/serial_link.h"
 #include "monitoring/monidsp_frm.h"
@@ -23,49 +24,17 @@ namespace {
 
 using namespace tavrin;
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double WallSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "tavrin_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-}
-
 void BM_StatusMonitorTick16Items(benchmark::State& state) {
-  EnsureApplication();
+  bench::EnsureApplication();
   constexpr int kKind = 2;  // 16 monitor items, no bus-voltage item
-  ampsim::Amplifier amp(kKind, TAVRIN_SAMPLE_DIR);
-  ampsim::InstallDefaultModels(amp);
-  ampsim::PtyServer server(amp);
-  server.start();
-  TermiosSerialPort port([&](int) { return server.devicePath(); });
-  port.setSettings("9600,E,8,1");
-  if (!port.open(1)) {
+  bench::PtyApp link(kKind);
+  if (!link.opened) {
     state.SkipWithError("cannot open the pseudo-terminal");
     return;
   }
-  SteadyClock clock;
-  ScriptedMessageBoxes boxes;
-  Platform platform;
-  platform.port = &port;
-  platform.clock = &clock;
-  platform.boxes = &boxes;
-  App app(platform);
-  app.core.ModelKind = kKind;
-  app.core.SystemFilePath = TAVRIN_SAMPLE_DIR;
+  App& app = *link.app;
+  ampsim::Amplifier& amp = link.amp;
+  ScriptedMessageBoxes& boxes = link.boxes;
 
   monidsp_frm form(app);
   form.load();
@@ -79,10 +48,10 @@ void BM_StatusMonitorTick16Items(benchmark::State& state) {
   const std::size_t logBefore = amp.log.size();
   double cpu = 0, wall = 0;
   for (auto _ : state) {
-    const double c0 = ThreadCpuSeconds(), w0 = WallSeconds();
+    const double c0 = bench::ThreadCpuSeconds(), w0 = bench::WallSeconds();
     form.Timer1_Timer();
-    cpu += ThreadCpuSeconds() - c0;
-    wall += WallSeconds() - w0;
+    cpu += bench::ThreadCpuSeconds() - c0;
+    wall += bench::WallSeconds() - w0;
     if (form.closing()) {
       state.SkipWithError("a poll exchange failed");
       break;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "bench/bench_support.h"
 #include "core/app.h"
 #include "parameters/paramet_frm.h"
 #include "parameters/parameter_editor.h"
@@ -25,45 +26,6 @@ using namespace tavrin;
 
 constexpr int kRichestKind = 13;
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double WallSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-struct PtyParameters {
-  PtyParameters() : amp(kRichestKind, TAVRIN_SAMPLE_DIR, 1), server(amp) {
-    ampsim::InstallDefaultModels(amp);
-    server.start();
-    port = std::make_unique<TermiosSerialPort>([this](int) { return server.devicePath(); });
-    port->setSettings("9600,E,8,1");
-    port->open(1);
-    Platform p;
-    p.port = port.get();
-    p.clock = &clock;
-    p.boxes = &boxes;
-    p.busy = &busy;
-    app = std::make_unique<App>(p);
-    app->core.ModelKind = kRichestKind;
-    app->core.SystemFilePath = TAVRIN_SAMPLE_DIR;
-    app->core.StationNumber = 1;
-    app->core.StationChar.assign(1, '1');
-  }
-  ampsim::Amplifier amp;
-  ampsim::PtyServer server;
-  SteadyClock clock;
-  ScriptedMessageBoxes boxes;
-  NullBusyCursor busy;
-  std::unique_ptr<TermiosSerialPort> port;
-  std::unique_ptr<App> app;
-};
-
 void Report(benchmark::State& state, double wall, double cpu, int parameters) {
   const double n = static_cast<double>(state.iterations()) * parameters;
   state.counters["ms_per_param"] = 1e3 * wall / n;
@@ -73,17 +35,17 @@ void Report(benchmark::State& state, double wall, double cpu, int parameters) {
 
 // The editor logic alone: exchanges, decoding, range checks, the table walk and the grid.
 void BM_ReadAllParameters(benchmark::State& state) {
-  PtyParameters link;
+  bench::PtyApp link(kRichestKind, 1);
   HeadlessView view;
   ParameterEditor editor(*link.app, view);
   editor.beginLoad();
   editor.endLoad(4500);
   double wall = 0, cpu = 0;
   for (auto _ : state) {
-    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
+    const double w0 = bench::WallSeconds(), c0 = bench::ThreadCpuSeconds();
     editor.ReadAllParameters();
-    cpu += ThreadCpuSeconds() - c0;
-    wall += WallSeconds() - w0;
+    cpu += bench::ThreadCpuSeconds() - c0;
+    wall += bench::WallSeconds() - w0;
     if (!link.boxes.shown.empty() || editor.grid().rows() != 121) state.SkipWithError("the read failed");
   }
   Report(state, wall, cpu, 120);
@@ -92,13 +54,8 @@ BENCHMARK(BM_ReadAllParameters)->UseRealTime()->Unit(benchmark::kMillisecond)->M
 
 // The same through the window: its read button, with the grid view drawn row by row.
 void BM_ReadAllParametersWindow(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "tavrin_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* qt = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-  (void)qt;
-  PtyParameters link;
+  bench::EnsureApplication();
+  bench::PtyApp link(kRichestKind, 1);
   link.app->core.SystemFontName = "DejaVu Sans";
   auto* form = new paramet_frm(*link.app);
   form->load();
@@ -107,11 +64,11 @@ void BM_ReadAllParametersWindow(benchmark::State& state) {
   auto* read = form->findChild<QPushButton*>("Command3D1(2)");
   double wall = 0, cpu = 0;
   for (auto _ : state) {
-    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
+    const double w0 = bench::WallSeconds(), c0 = bench::ThreadCpuSeconds();
     read->click();
     QApplication::processEvents();
-    cpu += ThreadCpuSeconds() - c0;
-    wall += WallSeconds() - w0;
+    cpu += bench::ThreadCpuSeconds() - c0;
+    wall += bench::WallSeconds() - w0;
     if (!link.boxes.shown.empty()) state.SkipWithError("the read failed");
   }
   Report(state, wall, cpu, 120);

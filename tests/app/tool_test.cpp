@@ -36,6 +36,28 @@
 namespace tavrin {
 namespace {
 
+// Every window of the tool, as the executable registers them.
+void RegisterEveryWindow(WindowFactories& f) {
+  RegisterCoreWindows(f);
+  RegisterAlarmWindows(f);
+  RegisterGraphWindows(f);
+  RegisterDiagnosisWindows(f);
+  RegisterMonitorWindows(f);
+  RegisterParameterWindows(f);
+  RegisterPositionTableWindows(f);
+  RegisterIoSignalWindows(f);
+  RegisterTestOperationWindows(f);
+  RegisterStepProgramWindows(f);
+  RegisterPointProgramWindows(f);
+}
+
+// The unit tables start-up fills.
+void FillUnitTables(App& app) {
+  app.core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
+  app.core.LengthUnitNames = {"mm", "inch"};
+  app.core.FeedUnitNames = {"mm/min", "inch/min"};
+}
+
 class ToolTest : public ::testing::Test {
  protected:
   ToolTest() : amp(1, Installed(dir)), server(amp) {
@@ -52,17 +74,7 @@ class ToolTest : public ::testing::Test {
     p.registry = &registry;
     app = std::make_unique<App>(p);
     auto& f = app->state<WindowFactories>();
-    RegisterCoreWindows(f);
-    RegisterAlarmWindows(f);
-  RegisterGraphWindows(f);
-    RegisterDiagnosisWindows(f);
-    RegisterMonitorWindows(f);
-  RegisterParameterWindows(f);
-  RegisterPositionTableWindows(f);
-  RegisterIoSignalWindows(f);
-  RegisterTestOperationWindows(f);
-  RegisterStepProgramWindows(f);
-  RegisterPointProgramWindows(f);
+    RegisterEveryWindow(f);
     server.start();
   }
   ~ToolTest() override {
@@ -147,20 +159,8 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   test::Rig rig(kind);
   if (IsStationKind(kind)) rig.app->core.StationNumber = 0;
   auto& f = rig.app->state<WindowFactories>();
-  RegisterCoreWindows(f);
-  RegisterAlarmWindows(f);
-  RegisterGraphWindows(f);
-  RegisterDiagnosisWindows(f);
-  RegisterMonitorWindows(f);
-  RegisterParameterWindows(f);
-  RegisterPositionTableWindows(f);
-  RegisterIoSignalWindows(f);
-  RegisterTestOperationWindows(f);
-  RegisterStepProgramWindows(f);
-  RegisterPointProgramWindows(f);
-  rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
-  rig.app->core.LengthUnitNames = {"mm", "inch"};
-  rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
+  RegisterEveryWindow(f);
+  FillUnitTables(*rig.app);
   mdimain_frm main(*rig.app);
   main.exitProgram = [] {};
   main.MDIForm_Load();
@@ -206,20 +206,8 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   test::Rig rig(kind);
   rig.app->platform.manualTimers = false;  // the polling windows show their values
   auto& f = rig.app->state<WindowFactories>();
-  RegisterCoreWindows(f);
-  RegisterAlarmWindows(f);
-  RegisterGraphWindows(f);
-  RegisterDiagnosisWindows(f);
-  RegisterMonitorWindows(f);
-  RegisterParameterWindows(f);
-  RegisterPositionTableWindows(f);
-  RegisterIoSignalWindows(f);
-  RegisterTestOperationWindows(f);
-  RegisterStepProgramWindows(f);
-  RegisterPointProgramWindows(f);
-  rig.app->core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
-  rig.app->core.LengthUnitNames = {"mm", "inch"};
-  rig.app->core.FeedUnitNames = {"mm/min", "inch/min"};
+  RegisterEveryWindow(f);
+  FillUnitTables(*rig.app);
   rig.app->core.TitleText = "Servo Amplifier Setup Software";
   mdimain_frm main(*rig.app);
   main.exitProgram = [] {};
