@@ -37,12 +37,12 @@ std::string Word(long value) { return tavrin::ToHex(static_cast<std::uint64_t>(v
 }  // namespace
 
 std::string MovingItemField(int item, long n) {
-  // Every fourth item moves through negative values; every third shows two decimals;
-  // every seventh is shown as hex text.
+  // Every fourth item moves through negative values; every seventh is shown as hex text;
+  // of the others every third shows two decimals.
   const long step = item + 1;
   const long value = item % 4 == 3 ? -1000L * (item + 1) - n * step : 100L * (item + 1) + n * step;
-  const char decimals = item % 3 == 1 ? '2' : '0';
   const char type = item % 7 == 6 ? '1' : '0';
+  const char decimals = type == '0' && item % 3 == 1 ? '2' : '0';
   return std::string("00") + decimals + type + tavrin::ToHex(static_cast<std::uint64_t>(value) & 0xFFFFFFFFu, 8);
 }
 
