@@ -159,9 +159,18 @@ void ShowHelp(App& app, int context);
 struct WindowFactories {
   std::map<std::string, std::function<ChildForm*(App&)>> make;
   void add(const std::string& name, std::function<ChildForm*(App&)> factory) { make[name] = std::move(factory); }
+  template <class W>
+  void add(const std::string& name) {
+    add(name, [](App& app) -> ChildForm* { return new W(app); });
+  }
 };
 
 // The text of a control in the system's code page.
 QString Ui(const std::string& cp932);
+
+// The object name of element `index` of a control array, e.g. "Command3D1(0)".
+inline std::string IndexedName(const std::string& name, int index) {
+  return name + "(" + std::to_string(index) + ")";
+}
 
 }  // namespace tavrin

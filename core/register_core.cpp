@@ -7,11 +7,11 @@
 namespace tavrin {
 
 void RegisterCoreWindows(WindowFactories& f) {
-  f.add("sysset_frm", [](App& app) { return new sysset_frm(app); });
-  f.add("staset_frm", [](App& app) { return new staset_frm(app); });
-  f.add("selectcls_frm", [](App& app) { return new selectcls_frm(app); });
-  f.add("version_frm", [](App& app) { return new version_frm(app); });
-  f.add("syshelp_frm", [](App& app) { return new syshelp_frm(app); });
+  f.add<sysset_frm>("sysset_frm");
+  f.add<staset_frm>("staset_frm");
+  f.add<selectcls_frm>("selectcls_frm");
+  f.add<version_frm>("version_frm");
+  f.add<syshelp_frm>("syshelp_frm");
 }
 
 }  // namespace tavrin

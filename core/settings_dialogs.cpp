@@ -48,10 +48,10 @@ const char* kClassLetters[] = {"N", "B", "M", "S"};
 
 sysset_frm::sysset_frm(App& app) : ChildForm(app, "sysset_frm") {
   auto* grid = new QGridLayout;
-  for (int i = 0; i < 4; ++i) Panel3D1[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+  for (int i = 0; i < 4; ++i) Panel3D1[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   for (int i = 0; i < 3; ++i) {
     // Only the listed entries can be chosen, so no setting outside the lists can be stored.
-    Combo1[i] = control(new QComboBox(this), "Combo1(" + std::to_string(i) + ")");
+    Combo1[i] = control(new QComboBox(this), IndexedName("Combo1", i));
     Combo1[i]->setEditable(false);
     grid->addWidget(Panel3D1[i], i, 0);
     grid->addWidget(Combo1[i], i, 1);
@@ -59,7 +59,7 @@ sysset_frm::sysset_frm(App& app) : ChildForm(app, "sysset_frm") {
   Frame3D1 = control(new QGroupBox(this), "Frame3D1");
   auto* options = new QHBoxLayout(Frame3D1);
   for (int i = 0; i < 4; ++i) {
-    Option3D1[i] = control(new QRadioButton(Frame3D1), "Option3D1(" + std::to_string(i) + ")");
+    Option3D1[i] = control(new QRadioButton(Frame3D1), IndexedName("Option3D1", i));
     options->addWidget(Option3D1[i]);
   }
   grid->addWidget(Panel3D1[3], 3, 0);
@@ -67,7 +67,7 @@ sysset_frm::sysset_frm(App& app) : ChildForm(app, "sysset_frm") {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     buttons->addWidget(Command3D1[i]);
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
@@ -165,7 +165,7 @@ staset_frm::staset_frm(App& app) : ChildForm(app, "staset_frm") {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     buttons->addWidget(Command3D1[i]);
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
@@ -211,12 +211,12 @@ selectcls_frm::selectcls_frm(App& app) : ChildForm(app, "selectcls_frm") {
   Frame3D1 = control(new QGroupBox(this), "Frame3D1");
   auto* options = new QVBoxLayout(Frame3D1);
   for (int i = 0; i < 4; ++i) {
-    Option3D1[i] = control(new QRadioButton(Frame3D1), "Option3D1(" + std::to_string(i) + ")");
+    Option3D1[i] = control(new QRadioButton(Frame3D1), IndexedName("Option3D1", i));
     options->addWidget(Option3D1[i]);
   }
   auto* buttons = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     buttons->addWidget(Command3D1[i]);
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }

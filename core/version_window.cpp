@@ -19,11 +19,11 @@ namespace tavrin {
 version_frm::version_frm(App& app) : ChildForm(app, "version_frm") {
   auto* grid = new QGridLayout;
   for (int i = 0; i < 9; ++i) {
-    Panel3D1[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+    Panel3D1[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
     grid->addWidget(Panel3D1[i], i, 0, 1, 2);
   }
   for (int i = 0; i < 5; ++i) {
-    Panel3D2[i] = control(new QLabel(this), "Panel3D2(" + std::to_string(i) + ")");
+    Panel3D2[i] = control(new QLabel(this), IndexedName("Panel3D2", i));
     grid->addWidget(Panel3D2[i], 9 + i, 0, 1, 2);
   }
   Command3D1 = control(new QPushButton(this), "Command3D1");

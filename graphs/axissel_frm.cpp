@@ -31,10 +31,10 @@ axissel_frm::axissel_frm(App& app, QWidget* target, QWidget* parent)
       graph_(dynamic_cast<graph_frm*>(target)),
       alarmGraph_(dynamic_cast<almgraph_frm*>(target)) {
   auto* grid = new QGridLayout;
-  for (int i = 0; i < 4; ++i) Panel3D1[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+  for (int i = 0; i < 4; ++i) Panel3D1[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);
   for (int i = 0; i < 3; ++i) {
-    Text1[i] = control(new QLineEdit(this), "Text1(" + std::to_string(i) + ")");
+    Text1[i] = control(new QLineEdit(this), IndexedName("Text1", i));
     Text1[i]->setMinimumWidth(110);
     Text1[i]->installEventFilter(this);
     grid->addWidget(Text1[i], i + 1, 0);

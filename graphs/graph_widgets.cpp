@@ -41,8 +41,6 @@ void ColourLabel(QLabel* label, long textColour, bool whiteBackground) {
   label->setPalette(p);
 }
 
-std::string IndexedName(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
-
 void SetAmplitudeLabels(const std::array<QLabel*, 5>& labels, std::int32_t r) {
   SetCaption(labels[0], std::to_string(r));
   SetCaption(labels[1], HalfText(r));

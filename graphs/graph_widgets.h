@@ -31,9 +31,6 @@ std::string Caption(const QLabel* label);
 // Text colour (a Windows colour value; negative: unchanged) and an optional white background.
 void ColourLabel(QLabel* label, long textColour, bool whiteBackground);
 
-// "Name(i)", the name of element i of a control array.
-std::string IndexedName(const char* name, int i);
-
 // The amplitude labels of a channel, top to bottom: r, r / 2, 0, -(r / 2), -r.
 void SetAmplitudeLabels(const std::array<QLabel*, 5>& labels, std::int32_t r);
 

@@ -52,7 +52,7 @@ std::vector<int> SelectedRows(const QListWidget* list) {
 
 graphsel_frm::graphsel_frm(App& app, graph_frm* graph, QWidget* parent)
     : ListDialog(app, "graphsel_frm", parent), graph_(graph) {
-  for (int i = 0; i < 4; ++i) Panel3D3[i] = control(new QLabel(this), "Panel3D3(" + std::to_string(i) + ")");
+  for (int i = 0; i < 4; ++i) Panel3D3[i] = control(new QLabel(this), IndexedName("Panel3D3", i));
   List1 = control(new QListWidget(this), "List1");
   List2 = control(new QListWidget(this), "List2");
   for (QListWidget* list : {List1, List2}) {
@@ -67,8 +67,8 @@ graphsel_frm::graphsel_frm(App& app, graph_frm* graph, QWidget* parent)
     return b;
   };
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = button("Command3D1(" + std::to_string(i) + ")", [this, i] { Command3D1_Click(i); });
-    Command3D2[i] = button("Command3D2(" + std::to_string(i) + ")", [this, i] { Command3D2_Click(i); });
+    Command3D1[i] = button(IndexedName("Command3D1", i), [this, i] { Command3D1_Click(i); });
+    Command3D2[i] = button(IndexedName("Command3D2", i), [this, i] { Command3D2_Click(i); });
   }
   auto* lists = new QHBoxLayout;
   auto* signalColumn = new QVBoxLayout;

@@ -7,8 +7,8 @@
 namespace tavrin {
 
 void RegisterGraphWindows(WindowFactories& factories) {
-  factories.add("graph_frm", [](App& app) { return new graph_frm(app); });
-  factories.add("almgraph_frm", [](App& app) { return new almgraph_frm(app); });
+  factories.add<graph_frm>("graph_frm");
+  factories.add<almgraph_frm>("almgraph_frm");
 }
 
 }  // namespace tavrin

@@ -39,8 +39,8 @@ trigger_frm::trigger_frm(App& app, graph_frm* graph, QWidget* parent)
   auto* edges = new QVBoxLayout(Frame3D1);
   for (int i = 0; i < 2; ++i) {
     auto* row = new QHBoxLayout;
-    Option3D1[i] = control(new QRadioButton(Frame3D1), "Option3D1(" + std::to_string(i) + ")");
-    Picture1[i] = control(new MetafileView(Frame3D1), "Picture1(" + std::to_string(i) + ")");
+    Option3D1[i] = control(new QRadioButton(Frame3D1), IndexedName("Option3D1", i));
+    Picture1[i] = control(new MetafileView(Frame3D1), IndexedName("Picture1", i));
     Picture1[i]->setFixedSize(36, 30);
     row->addWidget(Option3D1[i]);
     row->addWidget(Picture1[i]);
@@ -50,7 +50,7 @@ trigger_frm::trigger_frm(App& app, graph_frm* graph, QWidget* parent)
   Frame3D2 = control(new QGroupBox(this), "Frame3D2");
   auto* positions = new QVBoxLayout(Frame3D2);
   for (int i = 0; i < 3; ++i) {
-    Option3D2[i] = control(new QRadioButton(Frame3D2), "Option3D2(" + std::to_string(i) + ")");
+    Option3D2[i] = control(new QRadioButton(Frame3D2), IndexedName("Option3D2", i));
     positions->addWidget(Option3D2[i]);
   }
   QHBoxLayout* buttons = DialogButtonRow(this, Command3D1, [this](int i) { Command3D1_Click(i); });

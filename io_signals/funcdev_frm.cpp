@@ -33,8 +33,6 @@ AssignmentVariant KindThirteenVariant() {
   return {{23, 17, 10, 6}, "3A", {"40", "41"}, "64", 67, true, false};
 }
 
-std::string Indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
-
 }  // namespace
 
 funcdev_frm::funcdev_frm(App& app) : funcdev_frm(app, "funcdev_frm", KindSevenVariant()) {}
@@ -52,7 +50,7 @@ void funcdev_frm::build() {
   grid->setHorizontalSpacing(2);
   grid->setVerticalSpacing(2);
   for (int i = 0; i < 6; ++i) {
-    Panel3D1[i] = makeLabel(Indexed("Panel3D1", i), false);
+    Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
     Panel3D1[i]->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3D1[i]->setAlignment(Qt::AlignCenter);
   }
@@ -68,7 +66,7 @@ void funcdev_frm::build() {
   auto addColumn = [&](std::vector<AssignmentCell*>& column, const char* name, int count, int gridColumn,
                        bool pinCell) {
     for (int i = 0; i < count; ++i) {
-      auto* cell = control(new AssignmentCell(this, name, i, pinCell), Indexed(name, i));
+      auto* cell = control(new AssignmentCell(this, name, i, pinCell), IndexedName(name, i));
       cell->setFixedSize(pinCell ? kPinWidth : kNameWidth, kCellHeight);
       if (pinCell) cell->setAlignment(Qt::AlignCenter);
       else cell->setIndent(4);
@@ -107,14 +105,14 @@ void funcdev_frm::build() {
   Frame1 = control(new QGroupBox(this), "Frame1");
   auto* options = new QHBoxLayout(Frame1);
   for (int i = 0; i < 2; ++i) {
-    Option1[i] = control(new QRadioButton(Frame1), Indexed("Option1", i));
+    Option1[i] = control(new QRadioButton(Frame1), IndexedName("Option1", i));
     connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     options->addWidget(Option1[i]);
   }
 
   auto* buttons = new QHBoxLayout;
   for (int i = 0; i < 7; ++i) {
-    Command3D1[i] = control(new QPushButton(this), Indexed("Command3D1", i));
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     buttons->addWidget(Command3D1[i]);
   }

@@ -8,19 +8,12 @@
 
 namespace tavrin {
 
-namespace {
-template <class W>
-void Add(WindowFactories& factories, const char* name) {
-  factories.add(name, [](App& app) -> ChildForm* { return new W(app); });
-}
-}  // namespace
-
 void RegisterIoSignalWindows(WindowFactories& factories) {
-  Add<didodsp_frm>(factories, "didodsp_frm");
-  Add<didodsp2_frm>(factories, "didodsp2_frm");
-  Add<funcdsp_frm>(factories, "funcdsp_frm");
-  Add<funcdev_frm>(factories, "funcdev_frm");
-  Add<funcdev2_frm>(factories, "funcdev2_frm");
+  factories.add<didodsp_frm>("didodsp_frm");
+  factories.add<didodsp2_frm>("didodsp2_frm");
+  factories.add<funcdsp_frm>("funcdsp_frm");
+  factories.add<funcdev_frm>("funcdev_frm");
+  factories.add<funcdev2_frm>("funcdev2_frm");
 }
 
 }  // namespace tavrin

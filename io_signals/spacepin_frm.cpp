@@ -29,7 +29,7 @@ spacepin_frm::spacepin_frm(App& app, QWidget* parent) : DialogForm(app, "spacepi
   auto* columns = new QHBoxLayout;
   for (int side = 0; side < 2; ++side) {
     auto* block = new QGridLayout;
-    Panel3D1[side] = control(new QLabel(this), "Panel3D1(" + std::to_string(side) + ")");
+    Panel3D1[side] = control(new QLabel(this), IndexedName("Panel3D1", side));
     Panel3D1[side]->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3D1[side]->setAlignment(Qt::AlignCenter);
     block->addWidget(Panel3D1[side], 0, 0, 1, 2);

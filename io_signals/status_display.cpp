@@ -48,9 +48,9 @@ StatusDisplayForm::StatusDisplayForm(App& app, std::string formName)
 void StatusDisplayForm::buildFrame(QGridLayout* inputBlock, QGridLayout* outputBlock) {
   auto* legend = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    Label1[i] = makeLabel("Label1(" + std::to_string(i) + ")", false);
+    Label1[i] = makeLabel(IndexedName("Label1", i), false);
     Label1[i]->setFixedSize(48, 18);
-    Label2[i] = makeLabel("Label2(" + std::to_string(i) + ")", false);
+    Label2[i] = makeLabel(IndexedName("Label2", i), false);
     legend->addWidget(Label1[i]);
     legend->addWidget(Label2[i]);
     legend->addSpacing(16);
@@ -61,7 +61,7 @@ void StatusDisplayForm::buildFrame(QGridLayout* inputBlock, QGridLayout* outputB
   legend->addStretch(1);
 
   auto* blocks = new QGridLayout;
-  for (int i = 0; i < 2; ++i) Label3[i] = makeLabel("Label3(" + std::to_string(i) + ")", false);
+  for (int i = 0; i < 2; ++i) Label3[i] = makeLabel(IndexedName("Label3", i), false);
   blocks->addWidget(Label3[0], 0, 0);
   blocks->addWidget(Label3[1], 0, 1);
   blocks->addLayout(inputBlock, 1, 0, Qt::AlignTop | Qt::AlignLeft);
@@ -71,7 +71,7 @@ void StatusDisplayForm::buildFrame(QGridLayout* inputBlock, QGridLayout* outputB
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     buttons->addWidget(Command3D1[i]);
   }

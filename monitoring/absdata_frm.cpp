@@ -71,11 +71,11 @@ std::string ScaledHeadValue(std::optional<int> scale0, std::optional<int> scale1
 absdata_frm::absdata_frm(App& app) : MonitorForm(app, "absdata_frm", HelpRule::WhileActive, 50) {
   setFixedSize(9435 / kTwipsPerPixel, 5610 / kTwipsPerPixel);
   for (int i = 0; i < 20; ++i) {
-    Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
+    Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
     Panel3D1[i]->setGeometry(Pixels(kCaptionBoxes[i]));
   }
   for (int i = 0; i < 6; ++i) {
-    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true, 0);
+    Panel3D2[i] = makeLabel(IndexedName("Panel3D2", i), true, 0);
     Panel3D2[i]->setGeometry(Pixels(kValueBoxes[i]));
   }
   Command3D1 = control(new QPushButton(this), "Command3D1");

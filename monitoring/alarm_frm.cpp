@@ -51,11 +51,11 @@ alarm_frm::alarm_frm(App& app) : AlarmPollForm(app, "alarm_frm") {
     grid->addWidget(text, 2, 1);
     top->addWidget(frame);
   };
-  for (int i = 0; i < 4; ++i) Panel3D1[i] = control(new QLabel, "Panel3D1(" + std::to_string(i) + ")");
-  for (int i = 0; i < 3; ++i) Panel3D3[i] = control(new QLabel, "Panel3D3(" + std::to_string(i) + ")");
+  for (int i = 0; i < 4; ++i) Panel3D1[i] = control(new QLabel, IndexedName("Panel3D1", i));
+  for (int i = 0; i < 3; ++i) Panel3D3[i] = control(new QLabel, IndexedName("Panel3D3", i));
   for (int i = 0; i < 2; ++i) {
-    Panel3D2[i] = control(ValuePanel(), "Panel3D2(" + std::to_string(i) + ")");
-    Panel3D4[i] = control(ValuePanel(), "Panel3D4(" + std::to_string(i) + ")");
+    Panel3D2[i] = control(ValuePanel(), IndexedName("Panel3D2", i));
+    Panel3D4[i] = control(ValuePanel(), IndexedName("Panel3D4", i));
   }
   makeSlot(Frame3D1, "Frame3D1", {Panel3D1[0], Panel3D1[1], Panel3D1[2]}, Panel3D2, Text1, "Text1");
   makeSlot(Frame3D2, "Frame3D2", Panel3D3, Panel3D4, Text2, "Text2");
@@ -66,7 +66,7 @@ alarm_frm::alarm_frm(App& app) : AlarmPollForm(app, "alarm_frm") {
   bottom->addWidget(Panel3D5);
   bottom->addStretch();
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton, "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton, IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     bottom->addWidget(Command3D1[i]);
   }

@@ -45,7 +45,7 @@ alarmdsp_frm::alarmdsp_frm(App& app) : ChildForm(app, "alarmdsp_frm") {
 
   auto* grid = new QGridLayout;
   for (int i = 0; i < 2; ++i) {
-    Label4[i] = control(new QLabel, "Label4(" + std::to_string(i) + ")");
+    Label4[i] = control(new QLabel, IndexedName("Label4", i));
     grid->addWidget(Label4[i], 0, i);
   }
   for (int r = 0; r < kRows; ++r) {
@@ -67,7 +67,7 @@ alarmdsp_frm::alarmdsp_frm(App& app) : ChildForm(app, "alarmdsp_frm") {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 0; i < 3; ++i) {
-    Command1[i] = control(new QPushButton, "Command1(" + std::to_string(i) + ")");
+    Command1[i] = control(new QPushButton, IndexedName("Command1", i));
     connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     buttons->addWidget(Command1[i]);
   }

@@ -24,7 +24,7 @@ alarmhis_frm::alarmhis_frm(App& app) : AlarmPollForm(app, "alarmhis_frm") {
   top->addWidget(Panel3D1);
   auto* headings = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
-    Panel3D2[i] = control(new QLabel, "Panel3D2(" + std::to_string(i) + ")");
+    Panel3D2[i] = control(new QLabel, IndexedName("Panel3D2", i));
     Panel3D2[i]->setFrameStyle(QFrame::Panel | QFrame::Raised);
     headings->addWidget(Panel3D2[i], i == 2 ? 2 : 1);
   }
@@ -35,7 +35,7 @@ alarmhis_frm::alarmhis_frm(App& app) : AlarmPollForm(app, "alarmhis_frm") {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton, "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton, IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     buttons->addWidget(Command3D1[i]);
   }

@@ -43,7 +43,7 @@ std::string AlignedAddress(const std::string& text, int width) {
 }
 
 debugmod_frm::debugmod_frm(App& app) : MonitorForm(app, "debugmod_frm", HelpRule::Untouched, kPollIntervalMs) {
-  for (int i = 0; i < 9; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
+  for (int i = 0; i < 9; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   auto makeBox = [this](const char* name) {
     auto* box = control(new QLineEdit(this), name);
     box->installEventFilter(this);
@@ -54,23 +54,23 @@ debugmod_frm::debugmod_frm(App& app) : MonitorForm(app, "debugmod_frm", HelpRule
   Text3 = makeBox("Text3");
   Text4 = makeBox("Text4");
   for (int i = 0; i < 3; ++i) {
-    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true, kAddressWidth);
-    Panel3D4[i] = makeLabel("Panel3D4(" + std::to_string(i) + ")", true, kAddressWidth);
+    Panel3D2[i] = makeLabel(IndexedName("Panel3D2", i), true, kAddressWidth);
+    Panel3D4[i] = makeLabel(IndexedName("Panel3D4", i), true, kAddressWidth);
   }
   for (int i = 0; i < 4; ++i) {
-    Panel3D3[i] = makeLabel("Panel3D3(" + std::to_string(i) + ")", true, kAddressWidth);
-    Panel3D5[i] = makeLabel("Panel3D5(" + std::to_string(i) + ")", true, kAddressWidth);
+    Panel3D3[i] = makeLabel(IndexedName("Panel3D3", i), true, kAddressWidth);
+    Panel3D5[i] = makeLabel(IndexedName("Panel3D5", i), true, kAddressWidth);
   }
   Panel3D6 = makeLabel("Panel3D6", true);
   Frame3D1 = control(new QGroupBox(this), "Frame3D1");
   auto* widths = new QVBoxLayout(Frame3D1);
   for (int i = 0; i < 3; ++i) {
-    Option3D1[i] = control(new QRadioButton(Frame3D1), "Option3D1(" + std::to_string(i) + ")");
+    Option3D1[i] = control(new QRadioButton(Frame3D1), IndexedName("Option3D1", i));
     widths->addWidget(Option3D1[i]);
     connect(Option3D1[i], &QRadioButton::clicked, this, [this, i] { Option3D1_Click(i); });
   }
   for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
 

@@ -51,7 +51,7 @@ highmoni_frm::highmoni_frm(App& app) : MonitorForm(app, "highmoni_frm", HelpRule
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int b = 0; b < 3; ++b) {
-    Command3D1[b] = control(new QPushButton(this), "Command3D1(" + std::to_string(b) + ")");
+    Command3D1[b] = control(new QPushButton(this), IndexedName("Command3D1", b));
     Command3D1[b]->setFont(Arial(9));
     Command3D1[b]->setMinimumWidth(100);
     connect(Command3D1[b], &QPushButton::clicked, this, [this, b] { Command3D1_Click(b); });

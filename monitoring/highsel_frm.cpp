@@ -25,7 +25,7 @@ highsel_frm::highsel_frm(App& app, highmoni_frm* monitor, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int b = 0; b < 2; ++b) {
-    Command3D1[b] = control(new QPushButton(this), "Command3D1(" + std::to_string(b) + ")");
+    Command3D1[b] = control(new QPushButton(this), IndexedName("Command3D1", b));
     Command3D1[b]->setMinimumWidth(90);
     Command3D1[b]->setAutoDefault(false);
     connect(Command3D1[b], &QPushButton::clicked, this, [this, b] { Command3D1_Click(b); });

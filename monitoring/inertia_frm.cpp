@@ -19,7 +19,7 @@ constexpr const char* kRowAddresses[5] = {"20001E0E", "20001E7A", "20001E78", "2
 
 inertia_frm::inertia_frm(App& app) : MonitorForm(app, "inertia_frm", HelpRule::WhileActive, 50) {
   auto* grid = new QGridLayout(this);
-  for (int i = 0; i < 3; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
+  for (int i = 0; i < 3; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   Panel3D2 = makeLabel("Panel3D2", true);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 3);
   grid->addWidget(Panel3D1[1], 1, 0);

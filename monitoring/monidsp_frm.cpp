@@ -20,7 +20,7 @@ monidsp_frm::monidsp_frm(App& app) : MonitorForm(app, "monidsp_frm", HelpRule::U
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
   for (int c = 0; c < 2; ++c) {
-    Label4[c] = control(new QLabel(this), "Label4(" + std::to_string(c) + ")");
+    Label4[c] = control(new QLabel(this), IndexedName("Label4", c));
     grid->addWidget(Label4[c], 0, c * 4, 1, 3);
   }
   for (int i = 0; i < kRows; ++i) {
@@ -41,7 +41,7 @@ monidsp_frm::monidsp_frm(App& app) : MonitorForm(app, "monidsp_frm", HelpRule::U
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int b = 0; b < 3; ++b) {
-    Command1[b] = control(new QPushButton(this), "Command1(" + std::to_string(b) + ")");
+    Command1[b] = control(new QPushButton(this), IndexedName("Command1", b));
     Command1[b]->setMinimumWidth(90);
     connect(Command1[b], &QPushButton::clicked, this, [this, b] { Command1_Click(b); });
     buttons->addWidget(Command1[b]);

@@ -26,8 +26,8 @@ motinf_frm::motinf_frm(App& app) : MonitorForm(app, "motinf_frm", HelpRule::Whil
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);
   for (int i = 0; i < 2; ++i) {
-    Panel3D1[i + 1] = makeLabel("Panel3D1(" + std::to_string(i + 1) + ")", false);
-    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true);
+    Panel3D1[i + 1] = makeLabel(IndexedName("Panel3D1", i + 1), false);
+    Panel3D2[i] = makeLabel(IndexedName("Panel3D2", i), true);
     grid->addWidget(Panel3D1[i + 1], i + 1, 0);
     grid->addWidget(Panel3D2[i], i + 1, 1);
   }

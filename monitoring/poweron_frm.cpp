@@ -15,8 +15,8 @@ poweron_frm::poweron_frm(App& app) : MonitorForm(app, "poweron_frm", HelpRule::W
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);
   for (int i = 0; i < 2; ++i) {
-    Panel3D1[i + 1] = makeLabel("Panel3D1(" + std::to_string(i + 1) + ")", false);
-    Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true);
+    Panel3D1[i + 1] = makeLabel(IndexedName("Panel3D1", i + 1), false);
+    Panel3D2[i] = makeLabel(IndexedName("Panel3D2", i), true);
     grid->addWidget(Panel3D1[i + 1], 1 + 2 * i, 0, 1, 2);
     grid->addWidget(Panel3D2[i], 2 + 2 * i, 1);
   }

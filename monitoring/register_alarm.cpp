@@ -8,9 +8,9 @@
 namespace tavrin {
 
 void RegisterAlarmWindows(WindowFactories& factories) {
-  factories.add("alarm_frm", [](App& app) { return new alarm_frm(app); });
-  factories.add("alarmhis_frm", [](App& app) { return new alarmhis_frm(app); });
-  factories.add("alarmdsp_frm", [](App& app) { return new alarmdsp_frm(app); });
+  factories.add<alarm_frm>("alarm_frm");
+  factories.add<alarmhis_frm>("alarmhis_frm");
+  factories.add<alarmdsp_frm>("alarmdsp_frm");
 }
 
 }  // namespace tavrin

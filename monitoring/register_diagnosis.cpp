@@ -12,22 +12,15 @@
 
 namespace tavrin {
 
-namespace {
-template <class W>
-void Add(WindowFactories& factories, const char* name) {
-  factories.add(name, [](App& app) -> ChildForm* { return new W(app); });
-}
-}  // namespace
-
 void RegisterDiagnosisWindows(WindowFactories& factories) {
-  Add<motinf_frm>(factories, "motinf_frm");
-  Add<poweron_frm>(factories, "poweron_frm");
-  Add<swnum_frm>(factories, "swnum_frm");
-  Add<rotrea_frm>(factories, "rotrea_frm");
-  Add<absdata_frm>(factories, "absdata_frm");
-  Add<inertia_frm>(factories, "inertia_frm");
-  Add<vcauto_frm>(factories, "vcauto_frm");
-  Add<debugmod_frm>(factories, "debugmod_frm");
+  factories.add<motinf_frm>("motinf_frm");
+  factories.add<poweron_frm>("poweron_frm");
+  factories.add<swnum_frm>("swnum_frm");
+  factories.add<rotrea_frm>("rotrea_frm");
+  factories.add<absdata_frm>("absdata_frm");
+  factories.add<inertia_frm>("inertia_frm");
+  factories.add<vcauto_frm>("vcauto_frm");
+  factories.add<debugmod_frm>("debugmod_frm");
 }
 
 }  // namespace tavrin

@@ -8,9 +8,9 @@
 namespace tavrin {
 
 void RegisterMonitorWindows(WindowFactories& factories) {
-  factories.add("monidsp_frm", [](App& app) { return new monidsp_frm(app); });
-  factories.add("highmoni_frm", [](App& app) { return new highmoni_frm(app); });
-  factories.add("setting_frm", [](App& app) { return new setting_frm(app); });
+  factories.add<monidsp_frm>("monidsp_frm");
+  factories.add<highmoni_frm>("highmoni_frm");
+  factories.add<setting_frm>("setting_frm");
 }
 
 }  // namespace tavrin

@@ -17,8 +17,8 @@ constexpr const char* kValue1Address = "20001E5E";
 
 vcauto_frm::vcauto_frm(App& app) : MonitorForm(app, "vcauto_frm", HelpRule::Untouched, 50) {
   auto* grid = new QGridLayout(this);
-  for (int i = 0; i < 5; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
-  for (int i = 0; i < 2; ++i) Panel3D2[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true);
+  for (int i = 0; i < 5; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
+  for (int i = 0; i < 2; ++i) Panel3D2[i] = makeLabel(IndexedName("Panel3D2", i), true);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);
   grid->addWidget(Panel3D1[1], 1, 0);
   grid->addWidget(Panel3D2[0], 1, 1);

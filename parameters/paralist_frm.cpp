@@ -32,7 +32,7 @@ paralist_frm::paralist_frm(App& app, QWidget* parent) : ChildForm(app, "paralist
   heading.setPointSizeF(8.25);
   heading.setBold(true);
   for (int i = 0; i < 4; ++i) {
-    panel3d2_[i] = control(new QLabel(this), "Panel3D2(" + std::to_string(i) + ")");
+    panel3d2_[i] = control(new QLabel(this), IndexedName("Panel3D2", i));
     panel3d2_[i]->setFont(heading);
     panel3d2_[i]->setGeometry(Twips(lefts[i], 90, 1200, 400));
   }

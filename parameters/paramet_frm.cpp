@@ -57,7 +57,7 @@ paramet_frm::paramet_frm(App& app, QWidget* parent)
   panel8_ = control(new QLabel("IV:", this), "Panel3D8");
   panel5_ = control(new QLabel(this), "Panel3D5");
   for (int i = 0; i < 8; ++i) {
-    command3d1_[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    command3d1_[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     command3d1_[i]->setAutoDefault(false);
     connect(command3d1_[i], &QPushButton::clicked, this, [this, i] {
       if (i == 7) {

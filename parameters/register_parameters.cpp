@@ -7,8 +7,8 @@
 namespace tavrin {
 
 void RegisterParameterWindows(WindowFactories& factories) {
-  factories.add("paramet_frm", [](App& app) { return new paramet_frm(app); });
-  factories.add("paralist_frm", [](App& app) { return new paralist_frm(app); });
+  factories.add<paramet_frm>("paramet_frm");
+  factories.add<paralist_frm>("paralist_frm");
 }
 
 }  // namespace tavrin

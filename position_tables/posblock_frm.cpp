@@ -24,13 +24,13 @@ constexpr int kButtonTop1 = 290, kButtonTop2 = 326;
 }  // namespace
 
 posblock_frm::posblock_frm(App& app) : TableForm(app, "posblock_frm", "pos") {
-  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   makeFileBox("Panel3D2");
   panel3_ = setEditor(std::make_unique<PositionBlockEditor>(app, *this), "Panel3D3");
   command3d3_ = makeButton("Command3D3");
   for (int i = 0; i < 4; ++i) {
-    command3d1_[i] = makeButton("Command3D1(" + std::to_string(i) + ")");
-    command3d2_[i] = makeButton("Command3D2(" + std::to_string(i) + ")");
+    command3d1_[i] = makeButton(IndexedName("Command3D1", i));
+    command3d2_[i] = makeButton(IndexedName("Command3D2", i));
   }
   connectTableButtons(command3d1_, command3d3_);
   PositionBlockEditor& e = editor();

@@ -23,13 +23,13 @@ constexpr int kButtonTop1 = 290, kButtonTop2 = 326;
 }  // namespace
 
 posvk7dx_frm::posvk7dx_frm(App& app) : TableForm(app, "posvk7dx_frm", "ptb") {
-  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   makeFileBox("Panel3D2");
   panel3_ = setEditor(std::make_unique<PointTableEditor>(app, *this), "Panel3D3");
   command3d4_ = makeButton("Command3D4");
   command3d2_ = makeButton("Command3D2");
-  for (int i = 0; i < 4; ++i) command3d1_[i] = makeButton("Command3D1(" + std::to_string(i) + ")");
-  for (int i = 0; i < 2; ++i) command3d3_[i] = makeButton("Command3D3(" + std::to_string(i) + ")");
+  for (int i = 0; i < 4; ++i) command3d1_[i] = makeButton(IndexedName("Command3D1", i));
+  for (int i = 0; i < 2; ++i) command3d3_[i] = makeButton(IndexedName("Command3D3", i));
   connectTableButtons(command3d1_, command3d4_);
   PointTableEditor& e = editor();
   connect(command3d3_[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.InsertBlockRow(); }); });

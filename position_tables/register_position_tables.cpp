@@ -9,10 +9,10 @@
 namespace tavrin {
 
 void RegisterPositionTableWindows(WindowFactories& factories) {
-  factories.add("posblock_frm", [](App& app) { return new posblock_frm(app); });
-  factories.add("spdblock_frm", [](App& app) { return new spdblock_frm(app); });
-  factories.add("teaching_frm", [](App& app) { return new teaching_frm(app); });
-  factories.add("posvk7dx_frm", [](App& app) { return new posvk7dx_frm(app); });
+  factories.add<posblock_frm>("posblock_frm");
+  factories.add<spdblock_frm>("spdblock_frm");
+  factories.add<teaching_frm>("teaching_frm");
+  factories.add<posvk7dx_frm>("posvk7dx_frm");
 }
 
 }  // namespace tavrin

@@ -22,11 +22,11 @@ constexpr int kButtonTop = 290;
 }  // namespace
 
 spdblock_frm::spdblock_frm(App& app) : TableForm(app, "spdblock_frm", "spd") {
-  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   makeFileBox("Panel3D3");
   panel2_ = setEditor(std::make_unique<SpeedBlockEditor>(app, *this), "Panel3D2");
   command3d2_ = makeButton("Command3D2");
-  for (int i = 0; i < 5; ++i) command3d1_[i] = makeButton("Command3D1(" + std::to_string(i) + ")");
+  for (int i = 0; i < 5; ++i) command3d1_[i] = makeButton(IndexedName("Command3D1", i));
   connectTableButtons(command3d1_, command3d2_);
   connect(command3d1_[4], &QPushButton::clicked, this, [this] { closeForm(); });
   layOut(false);

@@ -37,12 +37,12 @@ teaching_frm::teaching_frm(App& app) : MonitorForm(app, "teaching_frm", HelpRule
   panel4_ = control(new QFrame(this), "Panel3D4");
   panel5_ = control(new QFrame(this), "Panel3D5");
   for (QFrame* f : {panel4_, panel5_}) f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  for (int i = 0; i < 9; ++i) panel1_[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
-  for (int i = 0; i < 4; ++i) panel2_[i] = makeLabel("Panel3D2(" + std::to_string(i) + ")", true, 130);
+  for (int i = 0; i < 9; ++i) panel1_[i] = makeLabel(IndexedName("Panel3D1", i), false);
+  for (int i = 0; i < 4; ++i) panel2_[i] = makeLabel(IndexedName("Panel3D2", i), true, 130);
   panel3_ = makeLabel("Panel3D3", false);
   text1_ = control(new QLineEdit(this), "Text1");
   for (int i = 0; i < 2; ++i) {
-    command3d1_[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    command3d1_[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     command3d1_[i]->setAutoDefault(false);
   }
   connect(command3d1_[0], &QPushButton::clicked, this, [this] { TeachPoint(); });

@@ -17,12 +17,12 @@ namespace tavrin {
 autoope_frm::autoope_frm(App& app) : ChildForm(app, "autoope_frm") {
   auto* top = new QVBoxLayout(this);
   for (int i = 0; i < 3; ++i) {
-    Panel3D1[i] = control(new QLabel, "Panel3D1(" + std::to_string(i) + ")");
+    Panel3D1[i] = control(new QLabel, IndexedName("Panel3D1", i));
     top->addWidget(Panel3D1[i]);
   }
   auto* options = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    Option3D1[i] = control(new QRadioButton, "Option3D1(" + std::to_string(i) + ")");
+    Option3D1[i] = control(new QRadioButton, IndexedName("Option3D1", i));
     connect(Option3D1[i], &QRadioButton::toggled, this, [this] { Option3D1_Click(); });
     options->addWidget(Option3D1[i]);
   }
@@ -31,7 +31,7 @@ autoope_frm::autoope_frm(App& app) : ChildForm(app, "autoope_frm") {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 0; i < 2; ++i) {
-    Command3D2[i] = control(new QPushButton, "Command3D2(" + std::to_string(i) + ")");
+    Command3D2[i] = control(new QPushButton, IndexedName("Command3D2", i));
     connect(Command3D2[i], &QPushButton::clicked, this, [this, i] { Command3D2_Click(i); });
     buttons->addWidget(Command3D2[i]);
   }

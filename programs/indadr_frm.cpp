@@ -51,13 +51,13 @@ indadr_frm::indadr_frm(App& app) : ChildForm(app, "indadr_frm") {
   auto* top = new QVBoxLayout(this);
   const char* rowNames[4] = {"D1", "D2", "R1", "R2"};
   for (int f = 0; f < 2; ++f) {
-    Fra3Rbase[f] = control(new QGroupBox, "Fra3Rbase(" + std::to_string(f) + ")");
-    pnl3RegName[f] = control(new QLabel, "pnl3RegName(" + std::to_string(f) + ")");
+    Fra3Rbase[f] = control(new QGroupBox, IndexedName("Fra3Rbase", f));
+    pnl3RegName[f] = control(new QLabel, IndexedName("pnl3RegName", f));
     auto* grid = new QGridLayout(Fra3Rbase[f]);
     grid->addWidget(pnl3RegName[f], 0, 1);
     for (int row = 0; row < 2; ++row) {
       const int r = 2 * f + row;
-      txtRegVal[r] = control(new QLineEdit, "txtRegVal(" + std::to_string(r) + ")");
+      txtRegVal[r] = control(new QLineEdit, IndexedName("txtRegVal", r));
       txtRegVal[r]->setMinimumWidth(120);
       txtRegVal[r]->setAlignment(Qt::AlignRight);
       txtRegVal[r]->installEventFilter(this);
@@ -76,7 +76,7 @@ indadr_frm::indadr_frm(App& app) : ChildForm(app, "indadr_frm") {
     auto* group = new QButtonGroup(this);
     options->addWidget(new QLabel(rowNames[2 + p]), p, 0);
     for (int o = 0; o < 2; ++o) {
-      (*pairs[p])[o] = control(new QRadioButton, std::string(pairNames[p]) + "(" + std::to_string(o) + ")");
+      (*pairs[p])[o] = control(new QRadioButton, IndexedName(pairNames[p], o));
       group->addButton((*pairs[p])[o]);
       options->addWidget((*pairs[p])[o], p, o + 1);
     }
@@ -87,7 +87,7 @@ indadr_frm::indadr_frm(App& app) : ChildForm(app, "indadr_frm") {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 0; i < 3; ++i) {
-    cmd3Buttons[i] = control(new QPushButton, "cmd3Buttons(" + std::to_string(i) + ")");
+    cmd3Buttons[i] = control(new QPushButton, IndexedName("cmd3Buttons", i));
     connect(cmd3Buttons[i], &QPushButton::clicked, this, [this, i] { cmd3Buttons_Click(i); });
     buttons->addWidget(cmd3Buttons[i]);
   }

@@ -93,7 +93,7 @@ prgedit2_frm::prgedit2_frm(App& app, int editorIndex) : ChildForm(app, "prgedit2
 
   const int buttonTop[5] = {540, 990, 1440, 2880, 3330};
   for (int i = 0; i < 5; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     Command3D1[i]->setGeometry(px(4770), px(buttonTop[i]), px(1410), px(405));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }

@@ -33,7 +33,7 @@ prgedit_frm::prgedit_frm(App& app) : ChildForm(app, "prgedit_frm") {
   grid->addWidget(Text1, 1, 0, 1, 2);
   auto* buttons = new QHBoxLayout;
   for (int i = 0; i < 5; ++i) {
-    Command3D1[i] = control(new QPushButton, "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton, IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     if (i == 3) buttons->addStretch();
     buttons->addWidget(Command3D1[i]);

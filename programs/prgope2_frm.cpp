@@ -41,7 +41,7 @@ prgope2_frm::prgope2_frm(App& app) : ChildForm(app, "prgope2_frm"), transfer(app
   auto place = [](QWidget* w, int x, int y, int width, int height) { w->setGeometry(Px(x), Px(y), Px(width), Px(height)); };
   const int rowTop[3] = {120, 570, 1110};
   for (int i = 0; i < 3; ++i) {
-    Panel3D1[i] = control(new QLabel(this), "Panel3D1(" + std::to_string(i) + ")");
+    Panel3D1[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
     place(Panel3D1[i], 120, rowTop[i] + 60, 1400, 300);
   }
   Panel3D2 = control(new QLineEdit(this), "Panel3D2");
@@ -51,7 +51,7 @@ prgope2_frm::prgope2_frm(App& app) : ChildForm(app, "prgope2_frm"), transfer(app
   const int buttonX[5] = {1560, 3240, 3240, 4920, 4920};
   const int buttonY[5] = {570, 570, 1110, 570, 3000};
   for (int i = 0; i < 5; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     place(Command3D1[i], buttonX[i], buttonY[i], 1560, 420);
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
@@ -79,7 +79,7 @@ prgope2_frm::prgope2_frm(App& app) : ChildForm(app, "prgope2_frm"), transfer(app
   // The difference list lies below the buttons, uncovered when the window grows.
   const int headingX[3] = {120, 1560, 3240};
   for (int i = 0; i < 3; ++i) {
-    Panel3D5[i] = control(new QLabel(this), "Panel3D5(" + std::to_string(i) + ")");
+    Panel3D5[i] = control(new QLabel(this), IndexedName("Panel3D5", i));
     place(Panel3D5[i], headingX[i], 3660, 1600, 300);
   }
   List1 = control(new QListWidget(this), "List1");

@@ -44,7 +44,7 @@ prgope3_frm::prgope3_frm(App& app) : ChildForm(app, "prgope3_frm"), transfer(app
   auto* top = new QVBoxLayout(this);
   auto* header = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    Panel3D1[i] = control(new QLabel, "Panel3D1(" + std::to_string(i) + ")");
+    Panel3D1[i] = control(new QLabel, IndexedName("Panel3D1", i));
     header->addWidget(Panel3D1[i]);
   }
   Panel3D1[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -51,7 +51,7 @@ prgope_frm::prgope_frm(App& app) : ChildForm(app, "prgope_frm"), run_(std::make_
   grid->addWidget(Panel3D5, 3, 0, 1, 2);
   auto* buttons = new QVBoxLayout;
   for (int i = 0; i < 4; ++i) {
-    Command3D1[i] = control(new QPushButton, "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton, IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     buttons->addWidget(Command3D1[i]);
     if (i == 2) buttons->addStretch();

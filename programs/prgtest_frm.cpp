@@ -78,7 +78,7 @@ prgtest_frm::prgtest_frm(App& app) : ChildForm(app, "prgtest_frm") {
   top->addWidget(Panel3D1);
   auto* inputs = new QGridLayout;
   for (int d = 0; d < kInputDevices; ++d) {
-    Check3D1[d] = control(new QCheckBox, "Check3D1(" + std::to_string(d) + ")");
+    Check3D1[d] = control(new QCheckBox, IndexedName("Check3D1", d));
     inputs->addWidget(Check3D1[d], d % 11, d / 11);
     connect(Check3D1[d], &QCheckBox::toggled, this, [this, d] { Check3D1_Click(d); });
   }
@@ -109,7 +109,7 @@ prgtest_frm::prgtest_frm(App& app) : ChildForm(app, "prgtest_frm") {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 1; i >= 0; --i) {
-    Command3D1[i] = control(new QPushButton, "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton, IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     buttons->addWidget(Command3D1[i]);
   }

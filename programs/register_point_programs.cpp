@@ -9,10 +9,10 @@
 namespace tavrin {
 
 void RegisterPointProgramWindows(WindowFactories& factories) {
-  factories.add("prgope2_frm", [](App& app) -> ChildForm* { return new prgope2_frm(app); });
-  factories.add("indadr_frm", [](App& app) -> ChildForm* { return new indadr_frm(app); });
-  factories.add("prgtest_frm", [](App& app) -> ChildForm* { return new prgtest_frm(app); });
-  factories.add("prgope3_frm", [](App& app) -> ChildForm* { return new prgope3_frm(app); });
+  factories.add<prgope2_frm>("prgope2_frm");
+  factories.add<indadr_frm>("indadr_frm");
+  factories.add<prgtest_frm>("prgtest_frm");
+  factories.add<prgope3_frm>("prgope3_frm");
 }
 
 }  // namespace tavrin

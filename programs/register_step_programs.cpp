@@ -8,9 +8,9 @@
 namespace tavrin {
 
 void RegisterStepProgramWindows(WindowFactories& factories) {
-  factories.add("prgope_frm", [](App& app) { return new prgope_frm(app); });
-  factories.add("prgedit_frm", [](App& app) { return new prgedit_frm(app); });
-  factories.add("autoope_frm", [](App& app) { return new autoope_frm(app); });
+  factories.add<prgope_frm>("prgope_frm");
+  factories.add<prgedit_frm>("prgedit_frm");
+  factories.add<autoope_frm>("autoope_frm");
 }
 
 }  // namespace tavrin

@@ -106,8 +106,8 @@ doout_frm::doout_frm(App& app) : TestModeForm(app, "doout_frm") {
   auto* legend = new QHBoxLayout(Label1);
   legend->setContentsMargins(8, 4, 8, 4);
   for (int i = 0; i < 2; ++i) {
-    Label3[i] = makeLabel("Label3(" + std::to_string(i) + ")", false);
-    Label2[i] = makeLabel("Label2(" + std::to_string(i) + ")", false);
+    Label3[i] = makeLabel(IndexedName("Label3", i), false);
+    Label2[i] = makeLabel(IndexedName("Label2", i), false);
     auto* sample = new PointLamp(Label1);
     sample->setColours(i == 0 ? kLampOn : kLampOff, i == 0 ? kLampOn : kLampOff);
     legend->addWidget(Label3[i]);
@@ -144,7 +144,7 @@ doout_frm::doout_frm(App& app) : TestModeForm(app, "doout_frm") {
 
   auto* buttons = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    Command3D2[i] = control(new QPushButton(this), "Command3D2(" + std::to_string(i) + ")");
+    Command3D2[i] = control(new QPushButton(this), IndexedName("Command3D2", i));
     Command3D2[i]->setMinimumWidth(90);
     connect(Command3D2[i], &QPushButton::clicked, this, [this, i] { Command3D2_Click(i); });
     buttons->addWidget(Command3D2[i]);

@@ -25,7 +25,7 @@ bool JogParameterKind(int kind) { return kind == 7 || kind == 11; }
 }  // namespace
 
 jogope_frm::jogope_frm(App& app, std::string formName) : TestModeForm(app, std::move(formName)) {
-  for (int i = 0; i < 8; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
+  for (int i = 0; i < 8; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   Panel3D4 = makeLabel("Panel3D4", false);
   Panel3D4->setWordWrap(true);
   Panel3D2 = control(MakeValueBox(this, 60), "Panel3D2");
@@ -34,9 +34,9 @@ jogope_frm::jogope_frm(App& app, std::string formName) : TestModeForm(app, std::
   Text1 = control(MakeEntryBox(this), "Text1");
   Text2 = control(MakeEntryBox(this), "Text2");
   for (int i = 0; i < 2; ++i) {
-    Command3D2[i] = control(new QPushButton(this), "Command3D2(" + std::to_string(i) + ")");
+    Command3D2[i] = control(new QPushButton(this), IndexedName("Command3D2", i));
     Command3D2[i]->installEventFilter(this);
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
   WatchEntryBox(Text1, [this] { return CheckEntry(Text1, 0, SpeedLimit); });

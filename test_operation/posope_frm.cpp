@@ -47,7 +47,7 @@ std::optional<std::string> posope_frm::NormaliseDistance(const std::string& text
 }
 
 posope_frm::posope_frm(App& app) : TestModeForm(app, "posope_frm") {
-  for (int i = 0; i < 12; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
+  for (int i = 0; i < 12; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   Panel3D2 = control(MakeValueBox(this, 60), "Panel3D2");
   Panel3D4[0] = control(MakeValueBox(this, 110), "Panel3D4(0)");
   Panel3D4[1] = makeLabel("Panel3D4(1)", false);
@@ -57,7 +57,7 @@ posope_frm::posope_frm(App& app) : TestModeForm(app, "posope_frm") {
   Text2 = control(MakeEntryBox(this), "Text2");
   Text3 = control(MakeEntryBox(this), "Text3");
   for (int i = 0; i < 4; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
   WatchEntryBox(Text1, [this] { return CheckEntry(Text1, 0, SpeedLimit); });

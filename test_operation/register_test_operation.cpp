@@ -11,12 +11,12 @@
 namespace tavrin {
 
 void RegisterTestOperationWindows(WindowFactories& factories) {
-  factories.add("jogope_frm", [](App& app) { return new jogope_frm(app); });
-  factories.add("jogope2_frm", [](App& app) { return new jogope2_frm(app); });
-  factories.add("posope_frm", [](App& app) { return new posope_frm(app); });
-  factories.add("motor_frm", [](App& app) { return new motor_frm(app); });
-  factories.add("doout_frm", [](App& app) { return new doout_frm(app); });
-  factories.add("stepsend_frm", [](App& app) { return new stepsend_frm(app); });
+  factories.add<jogope_frm>("jogope_frm");
+  factories.add<jogope2_frm>("jogope2_frm");
+  factories.add<posope_frm>("posope_frm");
+  factories.add<motor_frm>("motor_frm");
+  factories.add<doout_frm>("doout_frm");
+  factories.add<stepsend_frm>("stepsend_frm");
 }
 
 }  // namespace tavrin

@@ -38,7 +38,7 @@ bool stepsend_frm::NoticeWanted(const std::string& statusText, char displayType,
 }
 
 stepsend_frm::stepsend_frm(App& app) : TestModeForm(app, "stepsend_frm") {
-  for (int i = 0; i < 4; ++i) Panel3D1[i] = makeLabel("Panel3D1(" + std::to_string(i) + ")", false);
+  for (int i = 0; i < 4; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   Panel3D2 = control(MakeValueBox(this, 60), "Panel3D2");
   Panel3D4 = makeLabel("Panel3D4", false);
   Panel3D4->setWordWrap(true);
@@ -47,7 +47,7 @@ stepsend_frm::stepsend_frm(App& app) : TestModeForm(app, "stepsend_frm") {
   Picture1->setFixedSize(120, 60);
   Text1 = control(MakeEntryBox(this), "Text1");
   for (int i = 0; i < 3; ++i) {
-    Command3D1[i] = control(new QPushButton(this), "Command3D1(" + std::to_string(i) + ")");
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
   WatchEntryBox(Text1, [this] { return CheckPointNumber(); });
