@@ -16,6 +16,7 @@
 #include "graphs/picture_box.h"
 #include "platform/failure.h"
 #include "platform/ui_seams.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
@@ -100,7 +101,7 @@ almgraph_frm::almgraph_frm(App& app) : ChildForm(app, "almgraph_frm") {
 AlarmGraphData& almgraph_frm::data() const { return app().state<AlarmGraphData>(); }
 
 void almgraph_frm::Form_Load() {
-  Hourglass busy(app());
+  BusyPointer busy(app());
   app().state<GraphData>().AxisTargetGraph = 0;
   SizeFormForScreen(app(), this);
   InitChildForm(app(), this);
@@ -193,7 +194,7 @@ void almgraph_frm::readRecord() {
   a.AlarmCh2Range = AlarmAnalogFullScale[index2];
   SetAlarmGraphAxisLabels();
 
-  Hourglass busy(app());
+  BusyPointer busy(app());
   const std::string& sampleEntry = AlarmGraphCommands[1];
   const std::optional<std::uint64_t> first = ParseHex(DataNumber(sampleEntry));
   if (!first) throw RuntimeFailure(kTypeMismatch, "sample data number is not hex");
@@ -204,7 +205,7 @@ void almgraph_frm::readRecord() {
     a.AlarmCh2Data[i] = ScaleAnalogValue(AlarmAnalogCodes[1], static_cast<double>(SignedFromHex(reply->substr(6, 4))));
     a.AlarmTimeData[i] = -(256 - i) * period;
   }
-  busy.release();
+  busy.restore();
   DrawAlarmGraph();
 }
 

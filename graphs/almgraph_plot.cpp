@@ -16,6 +16,7 @@
 #include "platform/atomic_save.h"
 #include "platform/data_files.h"
 #include "platform/failure.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
@@ -45,7 +46,7 @@ void almgraph_frm::SetAlarmGraphAxisLabels() {
 void almgraph_frm::DrawAlarmGraph() {
   AlarmGraphData& a = data();
   if (!a.AlarmCh1Data[0]) return;
-  Hourglass busy(app());
+  BusyPointer busy(app());
   Picture1->hide();
   Picture1->cls();
   const std::int16_t height = static_cast<std::int16_t>(RoundHalfEven(std::fabs(Picture1->scaleHeight())));
@@ -101,7 +102,7 @@ void almgraph_frm::SaveAlarmGraphFile() {
 }
 
 void almgraph_frm::LoadAlarmGraphFile() {
-  Hourglass busy(app());
+  BusyPointer busy(app());
   Trap(app(), [this] { readAlarmGraphFile(); });
 }
 

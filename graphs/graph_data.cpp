@@ -5,11 +5,9 @@
 #include <climits>
 #include <cmath>
 
-#include "core/app.h"
 #include "core/helpers.h"
 #include "platform/cp932.h"
 #include "platform/failure.h"
-#include "platform/ui_seams.h"
 
 namespace tavrin {
 
@@ -163,14 +161,5 @@ std::string HexText(std::uint64_t value, int minDigits) {
 }
 
 std::string HexDigit(int value) { return std::string(1, "0123456789ABCDEF"[value & 15]); }
-
-Hourglass::Hourglass(App& app) : cursor_(app.platform.busy) {
-  if (cursor_) cursor_->set(true);
-}
-
-void Hourglass::release() {
-  if (cursor_) cursor_->set(false);
-  cursor_ = nullptr;
-}
 
 }  // namespace tavrin

@@ -17,9 +17,6 @@
 
 namespace tavrin {
 
-class App;
-class BusyCursor;
-
 // A sample slot: empty (no sample) or a number. The first empty channel-1 slot ends a
 // waveform.
 using Sample = std::optional<double>;
@@ -147,19 +144,5 @@ std::int32_t WholeNumberField(const std::string& field);
 
 // The hex digit of a digital state (0..15).
 std::string HexDigit(int value);
-
-// The busy mouse pointer for the lifetime of the object (nothing when the platform has
-// none); release() restores the normal pointer early.
-class Hourglass {
- public:
-  explicit Hourglass(App& app);
-  ~Hourglass() { release(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-  void release();
-
- private:
-  BusyCursor* cursor_ = nullptr;
-};
 
 }  // namespace tavrin

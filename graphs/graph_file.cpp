@@ -14,6 +14,7 @@
 #include "platform/data_files.h"
 #include "platform/failure.h"
 #include "platform/metafile.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
@@ -72,7 +73,7 @@ void graph_frm::SaveGraphFile() {
 }
 
 void graph_frm::LoadGraphFile() {
-  Hourglass busy(app());
+  BusyPointer busy(app());
   Trap(app(), [this] { readGraphFile(); });
 }
 

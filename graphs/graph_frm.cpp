@@ -25,6 +25,7 @@
 #include "platform/metafile.h"
 #include "platform/serial_port.h"
 #include "platform/ui_seams.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
@@ -113,7 +114,7 @@ std::optional<std::string> graph_frm::exchange(int entry, const std::string& dat
 void graph_frm::processEvents() { QApplication::processEvents(); }
 
 void graph_frm::Form_Load() {
-  Hourglass busy(app());
+  BusyPointer busy(app());
   GraphData& g = data();
   g.AxisTargetGraph = 0;
   SamplingStarted = 0;

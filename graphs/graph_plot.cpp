@@ -12,6 +12,7 @@
 #include "graphs/graph_frm.h"
 #include "graphs/picture_box.h"
 #include "platform/failure.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
@@ -40,7 +41,7 @@ int CheckedCount(int count) {
 
 void graph_frm::DrawGraph() {
   if (!data().GraphCh1Data[0]) return;
-  Hourglass busy(app());
+  BusyPointer busy(app());
   Trap(app(), [this] { drawGraph(); });
 }
 

@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/serial_port.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
@@ -141,7 +142,7 @@ void graph_frm::SamplePolled() {
   Command3D2[2]->setEnabled(false);
   if (done.empty() || g.GraphCancel == 1) return;
 
-  Hourglass busy(app());
+  BusyPointer busy(app());
   const std::string& sampleEntry = command(5);
   const std::optional<std::uint64_t> base = ParseHex(DataNumber(sampleEntry));
   if (!base) throw RuntimeFailure(kTypeMismatch, "sample data number is not hex");
@@ -160,7 +161,7 @@ void graph_frm::SamplePolled() {
       g.GraphTimeData[i] = t;
     }
   }
-  busy.release();
+  busy.restore();
   Panel3D13->hide();
   DrawGraph();
 }

@@ -18,6 +18,7 @@
 #include "platform/data_files.h"
 #include "platform/failure.h"
 #include "platform/ui_seams.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
@@ -153,7 +154,7 @@ void ListDialog::Form_Activate() {
   if (activated_) return;
   bool built = false;
   {
-    Hourglass busy(app());
+    BusyPointer busy(app());
     Trap(app(), [&] { built = buildLists(); });
   }
   if (!built) {

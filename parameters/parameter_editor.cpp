@@ -22,20 +22,6 @@ constexpr int kKeyDown = 40;
 constexpr int kCommandCapacity = 10;
 }  // namespace
 
-BusyPointer::BusyPointer(App& app) : cursor_(app.platform.busy) {}
-
-void BusyPointer::show() {
-  if (on_ || !cursor_) return;
-  cursor_->set(true);
-  on_ = true;
-}
-
-void BusyPointer::restore() {
-  if (!on_) return;
-  cursor_->set(false);
-  on_ = false;
-}
-
 int ParameterHelpContext(const App& app) { return app.core.ModelKind * 100; }
 
 ParameterCaptions ReadParameterCaptions(const App& app) {
@@ -64,7 +50,7 @@ ParameterCaptions ReadParameterCaptions(const App& app) {
   return c;
 }
 
-ParameterEditor::ParameterEditor(App& app, EditorView& view) : app_(app), view_(view), busy_(app) {}
+ParameterEditor::ParameterEditor(App& app, EditorView& view) : app_(app), view_(view), busy_(app, BusyPointer::Hidden) {}
 
 ParameterShared& ParameterEditor::shared() { return app_.state<ParameterShared>(); }
 

@@ -11,11 +11,11 @@
 #include "core/command_table.h"
 #include "parameters/param_grid.h"
 #include "parameters/parameter_exchange.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
 class App;
-class BusyCursor;
 
 // What the editor needs of its window.
 class EditorView {
@@ -55,21 +55,6 @@ class HeadlessView : public EditorView {
   int windowFocused = 0;
   bool closed = false;
   std::function<bool()> writeGroup;
-};
-
-// Shows the busy pointer until restored (or until it goes).
-class BusyPointer {
- public:
-  explicit BusyPointer(App& app);
-  ~BusyPointer() { restore(); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-  void show();
-  void restore();
-
- private:
-  BusyCursor* cursor_;
-  bool on_ = false;
 };
 
 // The outcome of writing one row.

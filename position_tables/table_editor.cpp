@@ -44,7 +44,7 @@ TableEditor::TableEditor(App& app, TableView& view, int dataColumns, int designR
     : app_(app),
       view_(view),
       grid_(designRows, dataColumns + 2, 1),
-      busy_(app),
+      busy_(app, BusyPointer::Hidden),
       dataColumns_(dataColumns) {}
 
 int TableEditor::currentColumn() { return std::clamp(currentColumnVariable(), 1, dataColumns_); }

@@ -161,7 +161,7 @@ bool indadr_frm::writeRegister(Register r, std::int32_t value) {
 }
 
 void indadr_frm::ReadRegisters() {
-  ProgramBusyPointer busy(app());
+  BusyPointer busy(app());
   detail_.clear();
   try {
     for (Register r : {R1, R2, D1, D2}) {
@@ -175,7 +175,7 @@ void indadr_frm::ReadRegisters() {
 }
 
 void indadr_frm::WriteRegisters() {
-  ProgramBusyPointer busy(app());
+  BusyPointer busy(app());
   detail_.clear();
   std::array<std::string, 4> texts;
   bool anyEntered = false;

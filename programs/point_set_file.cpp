@@ -235,7 +235,7 @@ int AskSaveProgramEdits(App& app) {
 }
 
 void PrintProgramSet(App& app, const std::string& fileName) {
-  ProgramBusyPointer busy(app);
+  BusyPointer busy(app);
   try {
     CommitEditorTexts(app);
     if (!app.platform.printer) throw RuntimeFailure(kDeviceUnavailable, "no printer");

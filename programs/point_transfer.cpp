@@ -267,7 +267,7 @@ void ProgramMemoryTransfer::WriteAllPrograms() {
 }
 
 void ProgramMemoryTransfer::StartWriteAll() {
-  ProgramBusyPointer busy(app_);
+  BusyPointer busy(app_);
   std::optional<std::string> state = exchange(commands.RunStateCommand, "00", 13);
   if (!state) return;
   if (state->size() >= 10 && (*state)[9] == '1') {

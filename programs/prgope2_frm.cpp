@@ -153,7 +153,7 @@ void prgope2_frm::Form_Unload(bool& cancel) {
 void prgope2_frm::Command3D1_Click(int index) {
   switch (index) {
     case 0: {
-      ProgramBusyPointer busy(app());
+      BusyPointer busy(app());
       transfer.CompareMode = 0;
       Trap(app(), [this] { transfer.ReadAllPrograms(); });
       setFocus();
@@ -168,7 +168,7 @@ void prgope2_frm::Command3D1_Click(int index) {
       if (Combo1->currentIndex() >= 0) ShowEditor(app(), Combo1->currentIndex());
       return;
     case 3: {
-      ProgramBusyPointer busy(app());
+      BusyPointer busy(app());
       if (DifferenceListShown == 1) {
         List1->clear();
         List1->hide();

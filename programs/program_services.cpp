@@ -6,10 +6,6 @@
 
 namespace tavrin {
 
-ProgramBusyPointer::ProgramBusyPointer(App& app) {
-  if (app.platform.busy) guard_.emplace(*app.platform.busy);
-}
-
 std::uint32_t ReplyWord(const std::string& reply, int firstCharacter) {
   auto word = ParseHex(MidText(reply, firstCharacter, 8));
   if (!word) throw RuntimeFailure(kTypeMismatch, "reply word is not hex");

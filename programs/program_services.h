@@ -9,19 +9,11 @@
 
 #include "core/command_table.h"
 #include "platform/ui_seams.h"
+#include "window_kit/busy_pointer.h"
 
 namespace tavrin {
 
 class App;
-
-// The busy pointer for the lifetime of the guard (nothing without a platform pointer).
-class ProgramBusyPointer {
- public:
-  explicit ProgramBusyPointer(App& app);
-
- private:
-  std::optional<BusyGuard> guard_;
-};
 
 // The 32-bit word of the 8 hex digits from the reply's character firstCharacter (from 1) on;
 // digits that are no hex number are a run-time failure.

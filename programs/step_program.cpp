@@ -207,7 +207,7 @@ void SaveProgramFile(App& app) {
 
 void PrintProgram(App& app, const std::string& documentTitle, const std::string& labelCaption,
                   const std::string& filePath) {
-  ProgramBusyPointer busy(app);
+  BusyPointer busy(app);
   auto job = app.platform.printer->start(FromCp932(documentTitle));
   {
     TextPrintout out(*job, FromCp932(app.core.SystemFontName), 12);
