@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/model_kind.h"
+
 namespace tavrin {
 
 class SerialPort;
@@ -75,12 +77,6 @@ struct AlarmState {
   std::string LastStatusLetter;
 };
 
-// Model-kind groups.
-bool IsClassicKind(int kind);    // 1, 2, 3, 8
-bool IsStationKind(int kind);    // 7, 9, 11, 12, 13
-bool IsAutoStartKind(int kind);  // 1, 2, 3, 5, 6, 8, 9, 10, 12
-inline constexpr int kStreamKind = 4;
-
 class App {
  public:
   explicit App(Platform platform);
@@ -95,7 +91,8 @@ class App {
   SerialLink& link() { return *link_; }
   // A file of the installation folder.
   std::string filePath(std::string_view name) const { return core.SystemFilePath + std::string(name); }
-  bool stationKind() const { return IsStationKind(core.ModelKind); }
+  // The model kind and its groups.
+  KindProfile kind() const { return KindProfile(core.ModelKind); }
 
   // The main window's menus; null while no main window exists (then switching does nothing).
   MainMenus* menus = nullptr;

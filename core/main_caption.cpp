@@ -85,7 +85,7 @@ void UpdateMainCaption(App& app) {
   CoreState& c = app.core;
   std::string kindText = TrimRight(ReadInstallationLine(app, "kindsdsp.dat", c.ModelKind));
   std::string caption;
-  if (c.ModelKind >= 1 && c.ModelKind <= 3) {
+  if (app.kind().offersClass()) {
     // The class list is read up to the line of the class, never further than its fourth.
     LineReader classes(app.filePath("clsdisp.dat"));
     std::string classText = classes.next();
@@ -96,7 +96,7 @@ void UpdateMainCaption(App& app) {
   }
   std::string baudText = TrimRight(ReadInstallationLine(app, "bolatdsp.dat", c.BaudIndex));
   caption += baudText + "bps" + std::string(5, ' ') + c.TitleText + std::string(20, ' ');
-  if (IsStationKind(c.ModelKind)) {
+  if (app.kind().isStation()) {
     std::string stationText = TrimRight(ReadInstallationLine(app, "stadisp.dat", c.StationNumber + 1));
     caption = TrimRight(caption) + std::string(4, ' ') + "[" + stationText + c.StationLabel + "]";
     auto n = ParseInteger(stationText);
@@ -104,12 +104,10 @@ void UpdateMainCaption(App& app) {
     c.StationChar = StationCharFor(static_cast<int>(*n));
   }
   if (app.menus) app.menus->setMainCaption(caption);
-  switch (c.ModelKind) {
-    case 1: case 2: case 3: case 8: ApplyMenuMaskBasicKinds(app); break;
-    case 4: ApplyMenuMaskKind4(app); break;
-    case 5: case 6: case 7: case 9: case 10: case 11: case 12: case 13: ApplyMenuMaskOtherKinds(app); break;
-    default: break;
-  }
+  const KindProfile kind = app.kind();
+  if (kind.isClassic()) ApplyMenuMaskBasicKinds(app);
+  else if (kind.streamsWaveform()) ApplyMenuMaskKind4(app);
+  else if (kind.isKnown()) ApplyMenuMaskOtherKinds(app);
 }
 
 }  // namespace tavrin

@@ -24,6 +24,11 @@
 
 namespace tavrin {
 
+namespace {
+// Kind 13 has DI/DO, pin-function and JOG windows of its own.
+bool HasWindowsOfItsOwn(KindProfile kind) { return kind.storesPointPrograms(); }
+}  // namespace
+
 mdimain_frm::mdimain_frm(App& app) : app_(app), area_(new QMdiArea(this)) {
   setObjectName("mdimain_frm");
   setCentralWidget(area_);
@@ -129,7 +134,7 @@ void mdimain_frm::submenu_Click(int menu, int index) {
 }
 
 void mdimain_frm::dispatchItem(int menu, int index) {
-  const int kind = app_.core.ModelKind;
+  const KindProfile kind = app_.kind();
   switch (menu) {
     case 1: fileMenu(index); return;
     case 2: {
@@ -139,7 +144,7 @@ void mdimain_frm::dispatchItem(int menu, int index) {
     }
     case 3:
       if (index == 2) {
-        if (kind == kStreamKind && windows_->loadedChildCount() > 0) {
+        if (kind.streamsWaveform() && windows_->loadedChildCount() > 0) {
           ShowMessage(app_, "0052", "", kStyleExclamationOk);
           return;
         }
@@ -156,18 +161,17 @@ void mdimain_frm::dispatchItem(int menu, int index) {
     case 5: {
       static const char* names[] = {"didodsp_frm", "funcdsp_frm", "rotrea_frm",  "setting_frm", "poweron_frm",
                                     "swnum_frm",   "motinf_frm",  "inertia_frm", "absdata_frm", "vcauto_frm"};
-      openWindow(index == 0 && kind == 13 ? "didodsp2_frm" : names[index]);
+      openWindow(index == 0 && HasWindowsOfItsOwn(kind) ? "didodsp2_frm" : names[index]);
       return;
     }
     case 6:
       if (index == 0) openWindow("paramet_frm");
-      else if (kind == 7 || kind == 11) openWindow("funcdev_frm");
-      else if (kind == 13) openWindow("funcdev2_frm");
+      else if (kind.hasPinFunctions()) openWindow(HasWindowsOfItsOwn(kind) ? "funcdev2_frm" : "funcdev_frm");
       return;
     case 7: {
       static const char* names[] = {"jogope_frm", "posope_frm",   "motor_frm",  "doout_frm",
                                     "prgope_frm", "stepsend_frm", "prgtest_frm"};
-      openTestOperationWindow(index == 0 && kind == 13 ? "jogope2_frm" : names[index]);
+      openTestOperationWindow(index == 0 && HasWindowsOfItsOwn(kind) ? "jogope2_frm" : names[index]);
       return;
     }
     case 8: {

@@ -45,7 +45,7 @@ void SerialLink::SendRequest(const std::string& command, const std::string& data
   busy_ = true;
   SerialPort* port = app_.platform.port;
   if (!port || !port->isOpen()) return;
-  lastFrame_ = RequestFrame(app_.stationKind() ? app_.core.StationChar : "", command, data);
+  lastFrame_ = RequestFrame(app_.kind().isStation() ? app_.core.StationChar : "", command, data);
   // Whatever is waiting belongs to an earlier exchange and must not pass for this reply.
   port->discardOutput();
   port->discardInput();
@@ -88,7 +88,7 @@ void SerialLink::recover(bool resend) {
 }
 
 std::string SerialLink::ReceiveReply(int& expectedLength) {
-  const bool station = app_.stationKind();
+  const bool station = app_.kind().isStation();
   lastExpected_ = expectedLength;
   if (station) expectedLength += 1;
   const int expected = expectedLength;

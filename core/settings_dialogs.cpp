@@ -101,7 +101,7 @@ void sysset_frm::Form_Load() {
     throw RuntimeFailure(kSubscriptOutOfRange, "stored model kind outside the list");
   Combo1[0]->setCurrentIndex(storedKind - 1);
   kindChanged(storedKind - 1);
-  if (storedKind < 4) {
+  if (KindProfile(storedKind).offersClass()) {
     if (StoredClass < 0 || StoredClass > 3) throw RuntimeFailure(kNoControlElement, "stored class outside the options");
     Option3D1[StoredClass]->setChecked(true);
   }
@@ -116,7 +116,7 @@ void sysset_frm::Form_Load() {
   Combo1[1]->setCurrentIndex(storedBaud - 1);
   Combo1[2]->setCurrentIndex(storedPort);
 
-  if (storedKind < 4 && StoredClass >= 0 && StoredClass <= 3) {
+  if (KindProfile(storedKind).offersClass() && StoredClass >= 0 && StoredClass <= 3) {
     app().core.ClassIndex = StoredClass;
     app().core.ClassLetter = kClassLetters[StoredClass];
   }

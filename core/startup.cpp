@@ -192,7 +192,7 @@ StartupOutcome Main(App& app, int splashMs) {
     return out;
   }
   out.main->show();
-  if (!autoStart.empty() && autoStart[0] == '1' && IsAutoStartKind(c.ModelKind)) {
+  if (!autoStart.empty() && autoStart[0] == '1' && app.kind().mayAutoStart()) {
     out.main->windows().showWindow("prgope_frm");
   } else {
     c.CurrentFileName.clear();

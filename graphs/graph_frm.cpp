@@ -141,7 +141,7 @@ void graph_frm::Form_Load() {
   static const std::int16_t fullScales[5] = {3000, 300, 300, 300, 10000};
   for (int i = 0; i < 5; ++i) g.AnalogFullScale[i] = fullScales[i];
 
-  if (IsClassicKind(app().core.ModelKind) && app().menus) app().menus->setItemEnabled(4, 2, false);
+  if (app().kind().isClassic() && app().menus) app().menus->setItemEnabled(4, 2, false);
 
   g.GraphCh1Data.fill(std::nullopt);
   g.GraphCh2Data.fill(std::nullopt);
@@ -160,7 +160,7 @@ void graph_frm::Form_Load() {
 
 void graph_frm::Form_Activate() {
   EnableFileMenu(app(), 1);
-  if (app().core.ModelKind == kStreamKind && app().menus)
+  if (app().kind().streamsWaveform() && app().menus)
     for (int menu = 1; menu <= 6; ++menu) app().menus->setTopMenuEnabled(menu, false);
 }
 
@@ -178,9 +178,9 @@ void graph_frm::Form_Unload(bool& cancel) {
   }
   EnableFileMenu(app(), 0);
   if (!app().menus) return;
-  if (app().core.ModelKind == kStreamKind)
+  if (app().kind().streamsWaveform())
     for (int menu = 1; menu <= 6; ++menu) app().menus->setTopMenuEnabled(menu, true);
-  if (IsClassicKind(app().core.ModelKind)) app().menus->setItemEnabled(4, 2, true);
+  if (app().kind().isClassic()) app().menus->setItemEnabled(4, 2, true);
 }
 
 void graph_frm::keyPressEvent(QKeyEvent* event) {
@@ -218,7 +218,7 @@ void graph_frm::Command3D2_Click(int index) {
     case 4:
       if (SamplingStarted == 1) {
         data().GraphCancel = 1;
-        if (app().core.ModelKind != kStreamKind) Trap(app(), [this] { exchange(7, ExecuteCode, 5); });
+        if (!app().kind().streamsWaveform()) Trap(app(), [this] { exchange(7, ExecuteCode, 5); });
       }
       closeForm();
       return;
@@ -255,7 +255,7 @@ void graph_frm::start() {
   }
   g.GraphCancel = 0;
   g.clearSamples();
-  if (IsClassicKind(kind) || kind == kStreamKind) g.SampleCount = GraphData::kMaxSamples;
+  if (KindProfile(kind).isClassicOrStreamed()) g.SampleCount = GraphData::kMaxSamples;
   else if (!readSampleCount()) {
     setIdleButtons(true);
     return;
@@ -263,7 +263,7 @@ void graph_frm::start() {
 
   running_ = true;
   Trap(app(), [&] {
-    if (kind == kStreamKind) SampleStreamed();
+    if (KindProfile(kind).streamsWaveform()) SampleStreamed();
     else SamplePolled();
   });
   running_ = false;
@@ -289,7 +289,7 @@ bool graph_frm::readSampleCount() {
 
 void graph_frm::stop() {
   if (SamplingStarted != 1) return;
-  if (app().core.ModelKind == kStreamKind) {
+  if (app().kind().streamsWaveform()) {
     if (SerialPort* port = app().platform.port) {
       port->discardOutput();
       port->output(std::string(1, kEOT));

@@ -46,7 +46,7 @@ QuantityInfo FindQuantity(const RecordFile& info, const std::string& code) {
 void graphsel_frm::Command3D2_Click(int index) {
   Trap(app(), [&] {
     graph_->ClearGraphSelection();
-    if (app().core.ModelKind == kStreamKind) ShowMessage(app(), index == 0 ? "0108" : "0109", "", kStyleExclamationOk);
+    if (app().kind().streamsWaveform()) ShowMessage(app(), index == 0 ? "0108" : "0109", "", kStyleExclamationOk);
     LoadPreset(index == 0 ? "set" : "over");
   });
 }
@@ -60,7 +60,7 @@ bool graphsel_frm::MissingPFSignal() const {
 void graphsel_frm::LoadPreset(const std::string& prefix) {
   GraphData& g = data();
   const int kind = app().core.ModelKind;
-  if (kind == kStreamKind && MissingPFSignal()) {
+  if (KindProfile(kind).streamsWaveform() && MissingPFSignal()) {
     ShowMessage(app(), "0051", "", kStyleExclamationOk);
     return;
   }
@@ -124,7 +124,7 @@ void graphsel_frm::ApplyAnalogPreset(const std::array<std::string, 2>& codes) {
       setAnalogChannel(channel, kept[c].name, kept[c].unit, static_cast<std::int32_t>(range));
       g.GraphAnalogCodes[channel] = TrimRight(codes[c]);
       g.GraphAnalogSelection[channel] = std::to_string(m);
-      if (!IsClassicKind(app().core.ModelKind)) g.GraphAnalogIndex[channel] = analogIndex(m);
+      if (!app().kind().isClassic()) g.GraphAnalogIndex[channel] = analogIndex(m);
       ++channel;
     }
   }

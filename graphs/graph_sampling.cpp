@@ -63,7 +63,7 @@ std::int32_t graph_frm::ComputeSamplingDivider() {
   const double wanted = LeadingNumber(Caption(Panel3D5[5])) / g.SampleCount;
   std::int64_t divider = std::clamp<std::int64_t>(RoundHalfEven((wanted - base) / step), 0, 65535);
 
-  if (app().core.ModelKind == kStreamKind && app().core.BaudIndex == 2) {
+  if (app().kind().streamsWaveform() && app().core.BaudIndex == 2) {
     // At the slow line speed the stream's records must not come faster than the line
     // carries them.
     if (baseCount + 1 == 0) throw RuntimeFailure(kDivisionByZero, "sampling base period of zero");
@@ -78,7 +78,7 @@ std::int32_t graph_frm::ComputeSamplingDivider() {
 void graph_frm::SamplePolled() {
   GraphData& g = data();
   const int kind = app().core.ModelKind;
-  const bool classic = IsClassicKind(kind);
+  const bool classic = KindProfile(kind).isClassic();
 
   Command3D2[2]->setEnabled(true);
   std::string idle = WaitSamplingDone();

@@ -121,7 +121,7 @@ bool graphsel_frm::buildLists() {
   for (const std::string& name : names) AddListItem(List1, name);
   static const char* fixedCodes[5] = {"80", "81", "84", "85", "86"};
   for (int i = 0; i < 5; ++i) ListQuantityCodes[i] = fixedCodes[i];
-  if (!IsClassicKind(kind)) {
+  if (!KindProfile(kind).isClassic()) {
     List2->clear();
     if (BuildAnalogList().empty()) return false;
   }
@@ -140,7 +140,7 @@ bool graphsel_frm::buildLists() {
 
 std::string graphsel_frm::BuildAnalogList() {
   GraphData& g = data();
-  const bool streamKind = app().core.ModelKind == kStreamKind;
+  const bool streamKind = app().kind().streamsWaveform();
   g.AnalogNames.fill(std::string());
   g.AnalogUnits.fill(std::string());
   g.AnalogFullScale.fill(0);
@@ -191,7 +191,7 @@ std::string graphsel_frm::BuildAnalogList() {
 
 std::string graphsel_frm::analogIndex(int position) const {
   int sent = position;
-  if (app().core.ModelKind == kStreamKind && AmplifierSoftwareNumber == kSkipsQuantity82 && position >= 1)
+  if (app().kind().streamsWaveform() && AmplifierSoftwareNumber == kSkipsQuantity82 && position >= 1)
     sent = position + 1;
   return ToHex(static_cast<std::uint64_t>(sent), 2);
 }
@@ -208,7 +208,7 @@ void graphsel_frm::Command3D1_Click(int index) {
   GraphData& g = data();
   if (g.GraphChannelNames[0].empty()) {
     const int kind = app().core.ModelKind;
-    g.GraphTimeSpan = kind == kStreamKind ? 3000 : IsClassicKind(kind) ? 500 : 250;
+    g.GraphTimeSpan = KindProfile(kind).streamsWaveform() ? 3000 : KindProfile(kind).isClassic() ? 500 : 250;
   }
   if (index == 1) {
     reject();
@@ -219,7 +219,7 @@ void graphsel_frm::Command3D1_Click(int index) {
 
 void graphsel_frm::confirm() {
   GraphData& g = data();
-  const bool byPosition = !IsClassicKind(app().core.ModelKind);
+  const bool byPosition = !app().kind().isClassic();
   graph_->ClearGraphSelection();
   // Too many entries of either list: the choice stays cleared and the dialog open.
   auto refuse = [this](const char* message) {

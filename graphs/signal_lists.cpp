@@ -32,7 +32,7 @@ std::string ListEntry(const std::vector<std::string>& commands, std::size_t i) {
 }
 }  // namespace
 
-bool SignalsFromAmplifier(int kind) { return (kind >= 1 && kind <= 4) || kind == 8; }
+bool SignalsFromAmplifier(int kind) { return KindProfile(kind).isClassicOrStreamed(); }
 
 bool ReadAmplifierSignals(App& app, const std::vector<std::string>& commands, std::vector<std::string>& names) {
   GraphData& g = app.state<GraphData>();

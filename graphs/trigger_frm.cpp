@@ -100,10 +100,10 @@ void trigger_frm::Form_Load() {
 bool trigger_frm::buildLists() {
   GraphData& g = app().state<GraphData>();
   const int kind = app().core.ModelKind;
-  if (kind == kStreamKind) {
+  if (KindProfile(kind).streamsWaveform()) {
     if (FillTriggerList()) return false;
     g.TriggerIndex = 0;
-  } else if (IsClassicKind(kind)) {
+  } else if (KindProfile(kind).isClassic()) {
     if (ReadTriggerSignalNames().empty()) return false;
   } else {
     ReadTriggerSignalMaps();
@@ -152,7 +152,7 @@ void trigger_frm::Command3D1_Click(int index) {
   }
   // OK stores nothing while no item is selected.
   if (List1->currentRow() < 0 || !List1->currentItem()->isSelected()) return;
-  if (Trap(app(), [this] { ApplyTrigger(app().core.ModelKind == kStreamKind); })) accept();
+  if (Trap(app(), [this] { ApplyTrigger(app().kind().streamsWaveform()); })) accept();
 }
 
 void trigger_frm::ApplyTrigger(bool streamed) {

@@ -11,7 +11,6 @@
 namespace tavrin {
 
 namespace {
-bool PointByPointKind(int kind) { return (kind >= 1 && kind <= 4) || kind == 8; }
 bool SwitchablePinKind(int kind) { return kind == 7 || kind == 11; }
 }  // namespace
 
@@ -57,7 +56,7 @@ bool didodsp_frm::firstActivation() {
 
 void didodsp_frm::Timer1_Timer() {
   pollTick([this] {
-    if (PointByPointKind(app().core.ModelKind)) return showPoints();
+    if (app().kind().isClassicOrStreamed()) return showPoints();
     return !ShowMappedStatus().empty();
   });
 }

@@ -84,8 +84,7 @@ absdata_frm::absdata_frm(App& app) : MonitorForm(app, "absdata_frm", HelpRule::W
 }
 
 bool absdata_frm::olderKinds() const {
-  const int kind = app().core.ModelKind;
-  return kind < 5 || kind == 8;
+  return app().kind().isClassicOrStreamed();
 }
 
 void absdata_frm::Form_Load() {
@@ -114,7 +113,7 @@ void absdata_frm::Form_Load() {
   if (kind == 1) {
     ScaleParameterNumbers[0] = "04";
     ScaleParameterNumbers[1] = "05";
-  } else if (kind == 3 || kind == 8) {
+  } else if (KindProfile(kind).hasSubtype()) {
     ScaleParameterNumbers[0] = "05";
     ScaleParameterNumbers[1] = "06";
   }

@@ -21,6 +21,9 @@ namespace tavrin {
 namespace {
 const char* const kLineEnd = "\r\n";
 
+// Kinds 7 and 11 report their pin-function faults in the current alarm's details.
+bool ReportsPinFaults(KindProfile kind) { return kind.number() == 7 || kind.number() == 11; }
+
 QLabel* ValuePanel() {
   auto* l = new QLabel;
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -96,7 +99,7 @@ void alarm_frm::Form_Load() {
 
   commands_ = CommandGroupLoad(app(), "10", 11);
 
-  if (!IsClassicKind(app().core.ModelKind)) {
+  if (!app().kind().isClassic()) {
     Frame3D2->setEnabled(false);
     for (QLabel* caption : Panel3D3) caption->setEnabled(false);
   }
@@ -132,7 +135,7 @@ void alarm_frm::showSlot(int slot, const std::string& code, const std::string& n
 
 bool alarm_frm::refreshSlots() {
   AlarmMessageFile file(app().filePath(AlarmMessageFileName));
-  const bool classic = IsClassicKind(app().core.ModelKind);
+  const bool classic = app().kind().isClassic();
   for (int slot = 0; slot < (classic ? 2 : 1); ++slot) {
     std::string code = ReadAlarmCode(slot);
     if (code.empty()) return false;
@@ -199,8 +202,7 @@ std::optional<std::string> alarm_frm::ReadParamErrorListNew() {
     if (value.empty()) return std::nullopt;
     list += ParamErrorTexts[1] + std::to_string(SignedFromHex(value)) + kLineEnd;
   }
-  const int kind = app().core.ModelKind;
-  if (kind != 7 && kind != 11) return list;
+  if (!ReportsPinFaults(app().kind())) return list;
 
   word = readEntryWord(9);
   if (word.empty()) return std::nullopt;

@@ -95,7 +95,7 @@ void alarmdsp_frm::Form_Load() {
   valuesEntry_ = entries[1];
   memoryEntry_ = entries[2];
 
-  if (!IsClassicKind(app().core.ModelKind)) Command1[1]->setEnabled(false);
+  if (!app().kind().isClassic()) Command1[1]->setEnabled(false);
 }
 
 void alarmdsp_frm::Form_Activate() { EnableFileMenu(app(), 1); }

@@ -59,7 +59,7 @@ void alarmhis_frm::Form_Load() {
 
   commands_ = CommandGroupLoad(app(), "12", 4);
 
-  if (app().core.ModelKind == kStreamKind) Panel3D2[3]->setEnabled(false);
+  if (app().kind().streamsWaveform()) Panel3D2[3]->setEnabled(false);
 }
 
 void alarmhis_frm::Command3D1_Click(int index) {
@@ -90,7 +90,7 @@ bool alarmhis_frm::listHistory() {
   lines_.clear();
   const int kind = app().core.ModelKind;
   std::int64_t last = 9;
-  if (!IsClassicKind(kind)) {
+  if (!KindProfile(kind).isClassic()) {
     std::string word = readEntryWord(3);
     if (word.empty()) return false;
     last = SignedFromHex(word) - 1;
@@ -111,7 +111,7 @@ bool alarmhis_frm::listHistory() {
     }
     AlarmLookup found = LookUpAlarmMessage(file, number);
     line += found.record.DisplayCode + std::string(8, ' ') + found.record.Name;
-    if (kind != kStreamKind) {
+    if (!KindProfile(kind).streamsWaveform()) {
       std::string time = ReadHistoryTime(CommandCode(entry(1)), HexDigits(*timeNumber));
       if (time.empty()) return false;
       line += std::to_string(SignedFromHex(time));

@@ -101,11 +101,11 @@ debugmod_frm::debugmod_frm(App& app) : MonitorForm(app, "debugmod_frm", HelpRule
 }
 
 bool debugmod_frm::aligns() const {
-  const int kind = app().core.ModelKind;
-  return kind >= 5 && kind != 8;
+  const KindProfile kind = app().kind();
+  return kind.isKnown() && !kind.isClassicOrStreamed();
 }
 
-bool debugmod_frm::picksByParity() const { return !IsClassicKind(app().core.ModelKind); }
+bool debugmod_frm::picksByParity() const { return !app().kind().isClassic(); }
 
 QLineEdit* debugmod_frm::box(int index) const {
   switch (index) {

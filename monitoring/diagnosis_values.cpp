@@ -31,7 +31,7 @@ std::string DataValueText(const std::string& field, int modelKind) {
       if (c == 'F') c = ' ';
     return TrimLeft(raw);
   }
-  return raw.substr(modelKind == kStreamKind ? 3 : 2);
+  return raw.substr(KindProfile(modelKind).streamsWaveform() ? 3 : 2);
 }
 
 std::string ReadDataValue(App& app, const std::string& command, const std::string& data) {

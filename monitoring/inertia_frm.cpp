@@ -70,7 +70,7 @@ void inertia_frm::Form_Activate() {
 void inertia_frm::Command3D1_Click() { closeWindow(); }
 
 void inertia_frm::Timer1_Timer() {
-  pollTick([this] { return IsClassicKind(app().core.ModelKind) ? readMemoryRows() : !ReadInertiaItems().empty(); });
+  pollTick([this] { return app().kind().isClassic() ? readMemoryRows() : !ReadInertiaItems().empty(); });
 }
 
 void inertia_frm::showRow(int row, std::int64_t value) {
@@ -111,7 +111,7 @@ std::string inertia_frm::ReadInertiaItems() {
     if (k < 5) {
       showRow(k, v);
     } else {
-      showRatio(app().core.ModelKind == kStreamKind ? std::to_string(v) : FixedPointText(v, 1));
+      showRatio(app().kind().streamsWaveform() ? std::to_string(v) : FixedPointText(v, 1));
     }
   }
   return "0";

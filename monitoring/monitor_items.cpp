@@ -30,7 +30,7 @@ std::string ReadMemoryDigit(App& app, const std::string& memoryEntry, const std:
 
 std::optional<UnitDigitSource> UnitDigitSourceFor(int kind, int row) {
   if (kind == 1 && row == 14) return UnitDigitSource{"20001E56", 6, UnitTable::Speed};
-  if (kind == 3 || kind == 8) {
+  if (KindProfile(kind).hasSubtype()) {
     if (row >= 0 && row <= 2) return UnitDigitSource{"20001E08", 5, UnitTable::Length};
     if (row == 6) return UnitDigitSource{"20001E08", 5, UnitTable::Feed};
   }

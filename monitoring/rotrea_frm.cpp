@@ -75,8 +75,7 @@ bool rotrea_frm::readReasons() {
   auto reply = Exchange(app(), CommandCode(commands_[0]), DataNumber(commands_[0]), 9);
   if (!reply) return false;
   const int count = static_cast<int>(SignedWord(*reply));
-  const int kind = app().core.ModelKind;
-  if (kind < 4 || kind == 8) return readReasonTexts(count);
+  if (app().kind().isClassic()) return readReasonTexts(count);
   return ReadRotationReasonCodes(count);
 }
 

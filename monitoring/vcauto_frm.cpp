@@ -57,7 +57,7 @@ void vcauto_frm::Form_Activate() {
 void vcauto_frm::Command3D1_Click() {
   const std::string& entry = commands_[0];
   // The older kinds send the record's own ten characters from the data number on.
-  std::string data = IsClassicKind(app().core.ModelKind) ? MidText(entry, 4, 10) : DataNumber(entry) + ExecuteCode;
+  std::string data = app().kind().isClassic() ? MidText(entry, 4, 10) : DataNumber(entry) + ExecuteCode;
   runOrClose([&] { return Exchange(app(), CommandCode(entry), data, 5).has_value(); });
 }
 
@@ -70,14 +70,14 @@ void vcauto_frm::Timer1_Timer() {
 bool vcauto_frm::readValues() {
   const int kind = app().core.ModelKind;
   const std::string& value1Entry = commands_[2];
-  const std::string address = IsClassicKind(kind) ? kValue1Address : "";
+  const std::string address = KindProfile(kind).isClassic() ? kValue1Address : "";
   auto value1 = Exchange(app(), CommandCode(value1Entry), DataNumber(value1Entry) + address, 9);
   if (!value1) return false;
   SetText(Panel3D2[0], std::to_string(SignedWord(*value1)) + "  " + ValueUnitTexts[0]);
 
   const std::string& value2Entry = commands_[1];
   std::string text;
-  if (IsClassicKind(kind) || kind == kStreamKind) {
+  if (KindProfile(kind).isClassicOrStreamed()) {
     text = ReadStatusValue(app(), CommandCode(value2Entry), DataNumber(value2Entry));
     if (text.empty()) return false;
   } else {

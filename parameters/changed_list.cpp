@@ -23,15 +23,15 @@ namespace {
 
 bool Fill(App& app, const FormCommands& commands, const std::function<void(const std::string&)>& addLine) {
   auto entry = [&](std::size_t k) -> const std::string& { return CommandEntry(commands, static_cast<int>(k)); };
-  const int kind = app.core.ModelKind;
-  const bool classic = IsClassicKind(kind);
+  const KindProfile kind = app.kind();
+  const bool classic = kind.isClassic();
   auto countReply = Exchange(app, CommandCode(entry(1)), DataNumber(entry(1)), 9);
   if (!countReply) return false;
   const int n = static_cast<int>(SignedFromHex(countReply->substr(2, 4)));
   const int firstRecord = ParameterFirstRecord(app);
   ParameterTable table(app);
   if (classic) app.core.ClassLetter = ClassLetterFor(app.core.ClassIndex, app.core.ClassLetter);
-  if (kind == 3 || kind == 8) {
+  if (kind.hasSubtype()) {
     auto mode = ReadParameterValue(app, CommandCode(entry(0)), "02");
     if (!mode) return false;
     app.core.SubtypeLetter = SubtypeFromModeText(mode->text);

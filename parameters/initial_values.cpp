@@ -14,8 +14,8 @@ void ParameterEditor::LoadInitialValues() {
 }
 
 void ParameterEditor::loadInitialValues() {
-  const int kind = app_.core.ModelKind;
-  if (kind == 3 || kind == 8) {
+  const KindProfile kind = app_.kind();
+  if (kind.hasSubtype()) {
     // Asked before the grid changes, so that a cancel leaves every row as it was.
     busy_.restore();
     if (!view_.chooseWriteGroup()) return;
@@ -25,8 +25,8 @@ void ParameterEditor::loadInitialValues() {
   ParameterTable table(app_);
   grid_.setRows(OfflineParameterCount + 2);
   const std::string classLetter =
-      (kind >= 1 && kind <= 3) ? ClassLetterFor(app_.core.ClassIndex, app_.core.ClassLetter) : std::string();
-  ParameterWalk walk(table, firstRecord, kind, WalkRule::InitialValues, classLetter, app_.core.SubtypeLetter);
+      kind.offersClass() ? ClassLetterFor(app_.core.ClassIndex, app_.core.ClassLetter) : std::string();
+  ParameterWalk walk(table, firstRecord, kind.number(), WalkRule::InitialValues, classLetter, app_.core.SubtypeLetter);
   for (int i = 0; i <= OfflineParameterCount; ++i) {
     auto record = walk.next(i);
     if (!record) break;

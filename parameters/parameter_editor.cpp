@@ -100,7 +100,7 @@ void ParameterEditor::pressButton(int index) {
       case 2: ReadAllParameters(); break;
       case 3:
         if (WarnParameterAndFocus(app_) == kButtonCancel) break;
-        if (IsClassicKind(app_.core.ModelKind)) WriteAllParameters();
+        if (app_.kind().isClassic()) WriteAllParameters();
         else WriteAllParametersChecked();
         break;
       case 4:
@@ -256,8 +256,8 @@ void ParameterEditor::ReadAllParameters() {
 }
 
 void ParameterEditor::readAll() {
-  const int kind = app_.core.ModelKind;
-  const bool classic = IsClassicKind(kind);
+  const KindProfile kind = app_.kind();
+  const bool classic = kind.isClassic();
   auto countReply = Exchange(app_, CommandCode(command(8)), DataNumber(command(8)), 9);
   if (!countReply) return;
   const int n = static_cast<int>(SignedFromHex(countReply->substr(2, 4)));
@@ -269,7 +269,7 @@ void ParameterEditor::readAll() {
   grid_.setRows(n + 1);
   const int firstNumber = static_cast<int>(DecimalValue(DataNumber(command(0))));
   if (classic) app_.core.ClassLetter = ClassLetterFor(app_.core.ClassIndex, app_.core.ClassLetter);
-  if (kind == 3 || kind == 8) {
+  if (kind.hasSubtype()) {
     auto mode = ReadParameter(CommandCode(command(0)), "02");
     if (!mode) return;
     app_.core.SubtypeLetter = SubtypeFromModeText(mode->text);

@@ -29,7 +29,7 @@ std::string DataNumberText(int number) {
   return hex.substr(std::min(hex.find_first_not_of('0'), hex.size() - 2));
 }
 
-std::string OutOfRangeMark(int modelKind) { return modelKind == kStreamKind ? "---" : "----"; }
+std::string OutOfRangeMark(int modelKind) { return KindProfile(modelKind).streamsWaveform() ? "---" : "----"; }
 
 std::string ShownValue(const ValueRead& value, const std::string& rangeText, int modelKind) {
   const bool wellFormed = value.attributePair.size() == 2 && value.raw.size() == 6 && ParseHex(value.raw);

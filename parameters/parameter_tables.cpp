@@ -72,7 +72,7 @@ std::optional<ParameterRecord> ParameterWalk::next(int i) {
     if (r && !r->has(subtype_)) r = take();
     return r;
   }
-  const bool variants = IsClassicKind(kind_);
+  const bool variants = KindProfile(kind_).isClassic();
   if (rule_ == WalkRule::ChangedList) {
     for (;;) {
       auto r = take();

@@ -205,7 +205,7 @@ void ParameterEditor::writeAllParametersChecked() {
   const int kind = app_.core.ModelKind;
   busy_.show();
   bool running = false;
-  if (kind == kStreamKind) {
+  if (KindProfile(kind).streamsWaveform()) {
     auto state = Exchange(app_, CommandCode(command(2)), DataNumber(command(2)), 13);
     if (!state) {
       grid_.setCol(5);
@@ -268,7 +268,7 @@ void ParameterEditor::verifyParameters() {
   grid_.setCol(2);
   busy_.show();
   const int first = static_cast<int>(DecimalValue(DataNumber(command(0))));
-  if (IsClassicKind(app_.core.ModelKind)) {
+  if (app_.kind().isClassic()) {
     if (!GetBlockRange(grid_.rows() - 1)) return;
   } else {
     shared().hideNothing();

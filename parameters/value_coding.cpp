@@ -58,7 +58,7 @@ std::string DecodeValue(std::string_view field, int modelKind) {
     return text;
   }
   if (decimals == '0') {
-    const std::size_t keep = modelKind == kStreamKind ? 3 : 4;
+    const std::size_t keep = KindProfile(modelKind).streamsWaveform() ? 3 : 4;
     return std::string(digits.size() > keep ? digits.substr(digits.size() - keep) : digits);
   }
   // The leading "F" digits only pad the value; an "F" inside the value is one of its digits.

@@ -122,8 +122,7 @@ void prgope_frm::Form_Load() {
 void prgope_frm::Form_Activate() {
   EnableFileMenu(app(), 1);
   if (AutoStartFlag == 1) EnableHelpMenu(app(), 0);
-  const int kind = app().core.ModelKind;
-  if (kind == 3 || kind == 8) {
+  if (app().kind().hasSubtype()) {
     Trap(app(), [this] { ShowMessage(app(), "0110", "", kStyleExclamationOk); });
     setFocus();
   }

@@ -33,13 +33,11 @@ std::optional<std::string> StepRun::exchange(int index, const std::string& data,
 }
 
 bool StepRun::olderKind() const {
-  const int kind = app_.core.ModelKind;
-  return (kind >= 1 && kind <= 4) || kind == 8;
+  return app_.kind().isClassicOrStreamed();
 }
 
 int StepRun::settleMs() const {
-  const int kind = app_.core.ModelKind;
-  return kind == 3 || kind == 8 ? 50 : 450;
+  return app_.kind().hasSubtype() ? 50 : 450;
 }
 
 void StepRun::settle() { app_.platform.clock->sleepMs(settleMs()); }
@@ -153,8 +151,7 @@ void StepRun::RunSteps() {
 }
 
 bool StepRun::WaitMoveEnd() {
-  const int kind = app_.core.ModelKind;
-  const bool shortReply = kind == 3 || kind == 8;
+  const bool shortReply = app_.kind().hasSubtype();
   for (;;) {
     QApplication::processEvents();
     // Nothing else ends this wait once its window has gone.

@@ -50,7 +50,7 @@ const QColor kLampOff(0xFF, 0xFF, 0xFF);
 constexpr int kPointsPerColumn = 10;
 
 // The kinds whose pin CN1A-19 may be an input or an output.
-bool SwitchablePinKind(int kind) { return kind == 7 || kind == 11 || kind == 13; }
+bool SwitchablePinKind(int kind) { return KindProfile(kind).hasPinFunctions(); }
 // The kinds with a leave step of their own for the input pattern.
 bool PatternOffKind(int kind) { return kind == 1 || kind == 3 || kind == 8; }
 // The kinds that say so when the amplifier leaves the test mode by itself.

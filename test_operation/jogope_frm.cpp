@@ -88,7 +88,7 @@ void jogope_frm::Form_Load() {
     AccelerationLimit = 20000;
     SetText(Panel3D1[4], alternativeAccelerationRange_);
   }
-  if (!IsClassicKind(k))
+  if (!KindProfile(k).isClassic())
     for (QWidget* w : {static_cast<QWidget*>(Panel3D1[6]), static_cast<QWidget*>(Panel3D1[7]),
                        static_cast<QWidget*>(Panel3D2), static_cast<QWidget*>(Picture1)})
       w->setEnabled(false);
@@ -103,7 +103,7 @@ bool jogope_frm::EnterTestMode() {
   if (JogParameterKind(k) && !Send(4, ToHex((std::uint32_t{1} << 17) | static_cast<std::uint32_t>(FirstPatternBit), 8)))
     return false;
   if (!Send(0, ExecuteCode)) return false;
-  if (!SetLimits(IsClassicKind(k), 11, 12, Panel3D1[1], Panel3D1[4])) return false;
+  if (!SetLimits(KindProfile(k).isClassic(), 11, 12, Panel3D1[1], Panel3D1[4])) return false;
   if (!SelectMode(1, "0001")) return false;
   SetBoxText(Text1, "200");
   SetBoxText(Text2, "1000");
@@ -114,7 +114,7 @@ bool jogope_frm::EnterTestMode() {
     std::array<std::string, 2> formats;
     if (!SaveParameters(15, SavedParameters, formats)) return false;
   }
-  StartTimer(IsClassicKind(k) ? Timer1 : Timer2);
+  StartTimer(KindProfile(k).isClassic() ? Timer1 : Timer2);
   Activated = 1;
   return true;
 }

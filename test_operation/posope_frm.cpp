@@ -22,7 +22,7 @@ namespace tavrin {
 
 namespace {
 // The kinds with a load display.
-bool LoadDisplayKind(int kind) { return IsClassicKind(kind); }
+bool LoadDisplayKind(int kind) { return KindProfile(kind).isClassic(); }
 
 std::int64_t PowerOfTen(int n) {
   std::int64_t p = 1;

@@ -85,7 +85,7 @@ void stepsend_frm::Form_Load() {
   if (IsParameterMoveKind(kind())) SetText(Panel3D1[0], captions.next());
   Command3D1[2]->setText(Ui(captions.seek("0003")));
   commands_ = CommandGroupLoad(app(), "27", 15);
-  if (!IsClassicKind(kind()))
+  if (!KindProfile(kind()).isClassic())
     for (QWidget* w : {static_cast<QWidget*>(Panel3D1[1]), static_cast<QWidget*>(Panel3D1[2]),
                        static_cast<QWidget*>(Panel3D2), static_cast<QWidget*>(Picture1)})
       w->setEnabled(false);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model_kind.h"
 #include "test_operation/test_mode_form.h"
 
 class QPushButton;
@@ -44,7 +45,7 @@ class stepsend_frm : public TestModeForm {
 
  private:
   // Kinds 3 and 8 count points from 0 and start steps by command.
-  bool commandKind() const { return kind() == 3 || kind() == 8; }
+  bool commandKind() const { return KindProfile(kind()).hasSubtype(); }
   bool CheckPointNumber();
   bool StartStep();
   bool StartStepByPattern();

@@ -18,9 +18,9 @@
 
 namespace tavrin {
 
-bool IsOldProtocolKind(int kind) { return (kind >= 1 && kind <= 4) || kind == 8; }
+bool IsOldProtocolKind(int kind) { return KindProfile(kind).isClassicOrStreamed(); }
 
-bool IsParameterMoveKind(int kind) { return kind == 7 || kind == 11 || kind == 13; }
+bool IsParameterMoveKind(int kind) { return KindProfile(kind).hasPinFunctions(); }
 
 std::string TestModeDigit(const std::string& reply) { return MidText(reply, 6, 1); }
 

@@ -157,7 +157,7 @@ class MenuItemsTest : public ::testing::TestWithParam<int> {};
 TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   const int kind = GetParam();
   test::Rig rig(kind);
-  if (IsStationKind(kind)) rig.app->core.StationNumber = 0;
+  if (KindProfile(kind).isStation()) rig.app->core.StationNumber = 0;
   auto& f = rig.app->state<WindowFactories>();
   RegisterEveryWindow(f);
   FillUnitTables(*rig.app);

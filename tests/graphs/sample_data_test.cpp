@@ -30,7 +30,7 @@ TEST_P(PresetsOfEveryKind, MatchTheKindsSignalsAndQuantities) {
   for (int preset : {0, 1}) {
     if (kind == 2 && preset == 0) continue;  // kind 2 has only the second preset
     GraphRig rig(kind);
-    if (kind == kStreamKind) rig.useStreamingPort();
+    if (KindProfile(kind).streamsWaveform()) rig.useStreamingPort();
     auto* w = rig.open();
     rig.onDialog<graphsel_frm>([&](graphsel_frm* d) { d->Command3D2[preset]->click(); });
     rig.click(w->Command3D2[0]);
@@ -39,7 +39,7 @@ TEST_P(PresetsOfEveryKind, MatchTheKindsSignalsAndQuantities) {
     EXPECT_EQ(rig.messages(), notice) << preset;
     const GraphData& g = rig.data();
     // The classic kinds have no PF signal: the second preset fills three channels.
-    const bool classicOverload = preset == 1 && IsClassicKind(kind);
+    const bool classicOverload = preset == 1 && KindProfile(kind).isClassic();
     EXPECT_EQ(Filled(g.GraphDigitalCodes), classicOverload ? 3 : 4) << preset;
     EXPECT_FALSE(g.GraphAnalogCodes[0].empty()) << preset;
     EXPECT_FALSE(g.GraphAnalogCodes[1].empty()) << preset;

@@ -9,6 +9,8 @@
 
 namespace tavrin {
 namespace {
+// The kind that streams its waveform.
+constexpr int kStreamedWaveformKind = 4;
 
 using test::AlarmRig;
 
@@ -81,7 +83,7 @@ TEST(AlarmHistoryWindow, OtherKindsListTheReportedCountAndAnEmptyHistoryKeepsPol
 }
 
 TEST(AlarmHistoryWindow, StreamKindReadsNoTimes) {
-  HistoryWindow h(kStreamKind);
+  HistoryWindow h(kStreamedWaveformKind);
   h.rig.amp->raiseAlarm("50");
   h.rig.amp->clearAlarm();
   h.open();

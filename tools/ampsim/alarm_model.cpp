@@ -28,7 +28,7 @@ Reply ParamErrorItem(Amplifier& a, const Request& r, int slot) {
 
 // The number of history entries the amplifier reports.
 std::size_t HistorySize(const Amplifier& a) {
-  return tavrin::IsClassicKind(a.modelKind()) ? 10 : std::min(a.alarmHistory.size(), kHistoryCapacity);
+  return tavrin::KindProfile(a.modelKind()).isClassic() ? 10 : std::min(a.alarmHistory.size(), kHistoryCapacity);
 }
 }  // namespace
 

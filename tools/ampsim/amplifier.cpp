@@ -13,7 +13,7 @@ using tavrin::kETX;
 using tavrin::kSOH;
 using tavrin::kSTX;
 
-bool IsStationKind(int kind) { return tavrin::IsStationKind(kind); }
+bool IsStationKind(int kind) { return tavrin::KindProfile(kind).isStation(); }
 
 Amplifier::Amplifier(int modelKind, std::string installDir, int station)
     : kind_(modelKind), installDir_(std::move(installDir)) {

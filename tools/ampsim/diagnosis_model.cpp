@@ -47,7 +47,7 @@ void DiagnosisModel::setWord(const std::string& address, const std::string& word
 
 namespace {
 
-bool OlderKind(int kind) { return kind < 4 || kind == 8; }
+bool OlderKind(int kind) { return tavrin::KindProfile(kind).isClassic(); }
 
 std::string Hex8(std::int64_t v) { return ToHex(static_cast<std::uint64_t>(v), 8); }
 
@@ -113,7 +113,7 @@ void InstallOneShotValues(Amplifier& amp) {
 }
 
 void InstallAbsolutePosition(Amplifier& amp) {
-  if (OlderKind(amp.modelKind()) || amp.modelKind() == tavrin::kStreamKind) {
+  if (tavrin::KindProfile(amp.modelKind()).isClassicOrStreamed()) {
     // Position data by decimal data number, from one above the record's own; the kind-2
     // amplifier counts ten lower than its record says.
     std::string entry = amp.entryFor("1901");
@@ -161,7 +161,7 @@ void InstallOffset(Amplifier& amp) {
   });
   amp.on("2002", [](Amplifier& a, const Request&) {
     auto& m = a.model<DiagnosisModel>();
-    if (OlderKind(a.modelKind()) || a.modelKind() == tavrin::kStreamKind) return Reply::Data(m.offsetStatusField);
+    if (tavrin::KindProfile(a.modelKind()).isClassicOrStreamed()) return Reply::Data(m.offsetStatusField);
     return Reply::Data(ToHex(static_cast<std::uint16_t>(m.offsetHundredths), 4));
   });
   amp.on("2003", [](Amplifier& a, const Request& r) {
@@ -194,7 +194,7 @@ const std::string kContinuation = "\xC5\xB2\xCC\xDE\xBF\xB8\xC4\xDE\xBE\xB2 ";  
 void InstallDiagnosisModel(Amplifier& amp) {
   auto& m = amp.model<DiagnosisModel>();
   const int kind = amp.modelKind();
-  m.lowByteFirst = tavrin::IsClassicKind(kind);
+  m.lowByteFirst = tavrin::KindProfile(kind).isClassic();
   // Servo off in block 1; in block 2 the stroke end and internal speed 1.
   m.reasonBlocks = {{kServoOff}, {kStrokeEnd, kContinuation, "    1      "}};
   m.parameterFields = {{4, "10000004"}, {5, "10000002"}, {6, "10000002"}};

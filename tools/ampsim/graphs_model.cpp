@@ -40,7 +40,7 @@ int SquareBit(const std::string& code, long i) {
 // The quantity code an analog entry of the set-up stands for: the code itself for the
 // classic kinds, the position in the amplifier's list for the others.
 std::string QuantityOf(const Amplifier& a, const GraphsModel& m, const std::string& entry) {
-  if (entry == "FF" || tavrin::IsClassicKind(a.modelKind())) return entry;
+  if (entry == "FF" || tavrin::KindProfile(a.modelKind()).isClassic()) return entry;
   auto index = tavrin::ParseHex(entry);
   if (!index || *index >= m.quantityCodes.size()) return "";
   return m.quantityCodes[*index];
@@ -49,7 +49,7 @@ std::string QuantityOf(const Amplifier& a, const GraphsModel& m, const std::stri
 // The samples a start records: the chosen signals, with the trigger signal's edge at the
 // trigger position.
 void Record(Amplifier& a, GraphsModel& m) {
-  const int count = tavrin::IsClassicKind(a.modelKind()) || a.modelKind() == tavrin::kStreamKind ? 256 : m.sampleCount;
+  const int count = tavrin::KindProfile(a.modelKind()).isClassicOrStreamed() ? 256 : m.sampleCount;
   m.samples.clear();
   const std::string setup = m.channelSetup.size() == 12 ? m.channelSetup : std::string(12, 'F');
   const std::string trigger = m.triggerSetup.size() == 4 ? m.triggerSetup.substr(2) : "FF";
@@ -189,7 +189,7 @@ void InstallGraphsModel(Amplifier& amp) {
   amp.unsolicited.next = [](Amplifier& a) { return NextStreamRecord(a); };
   amp.unsolicited.stop = [](Amplifier& a) { a.model<GraphsModel>().streaming = false; };
   const int kind = amp.modelKind();
-  if (kind == tavrin::kStreamKind) {
+  if (tavrin::KindProfile(kind).streamsWaveform()) {
     model.diNames = {"SON", "ST1", "ST2", "RES", "EMG"};
     model.doNames = {"RD ", "ALM", "ZSP", "TLC", "PF "};
     model.quantityCodes = {"80", "82", "81", "84", "85", "86", "83"};
@@ -270,7 +270,7 @@ void InstallGraphsModel(Amplifier& amp) {
   amp.on("0612", [](Amplifier& a, const Request&) { return Reply::Data(Word(a.model<GraphsModel>().stepCount)); });
   amp.on("0613", [](Amplifier& a, const Request& r) {
     auto& m = a.model<GraphsModel>();
-    if (!tavrin::IsClassicKind(a.modelKind())) return Reply::Data(Word(m.sampleCount));
+    if (!tavrin::KindProfile(a.modelKind()).isClassic()) return Reply::Data(Word(m.sampleCount));
     // The divider goes to drive memory.
     auto address = tavrin::ParseHex(r.rest.substr(0, 8));
     auto value = tavrin::ParseHex(r.rest.substr(std::min<std::size_t>(8, r.rest.size())));
