@@ -45,6 +45,7 @@ function(tavrin_test name)
   add_dependencies(${name} sample_installation)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()

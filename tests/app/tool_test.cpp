@@ -30,6 +30,7 @@
 #include "platform/registry.h"
 #include "platform/termios_serial_port.h"
 #include "platform/ui_seams.h"
+#include "tests/support/cases.h"
 #include "tests/support/rig.h"
 #include "tools/ampsim/connect.h"
 
@@ -188,7 +189,7 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   }
   EXPECT_GT(opened, 3);
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, MenuItemsTest, ::testing::Range(1, 14));
+INSTANTIATE_TEST_SUITE_P(Kinds, MenuItemsTest, ::testing::Range(1, 14), test::KindName());
 
 }  // namespace
 }  // namespace tavrin

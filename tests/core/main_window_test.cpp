@@ -159,7 +159,7 @@ TEST_P(MaskTest, DisablesExactlyTheItemsOfTheKind) {
     }
   }
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, MaskTest, ::testing::Range(1, 14));
+INSTANTIATE_TEST_SUITE_P(Kinds, MaskTest, ::testing::Range(1, 14), test::KindName());
 
 TEST(MainCaption, FormsWithClassWithoutClassAndWithStation) {
   test::Rig rig;

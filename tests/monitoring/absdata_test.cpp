@@ -53,7 +53,7 @@ TEST_P(ScaleKindTest, Kinds3And8ReadParameters5And6) {
   EXPECT_EQ(Strings(requests.end() - 2, requests.end()), (Strings{"DA 0D", "DA 0E"}));
   EXPECT_EQ(rig.label(w, "Panel3D2(1)"), "123456");  // 2 / 2 x 123456
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, ScaleKindTest, ::testing::Values(3, 8));
+INSTANTIATE_TEST_SUITE_P(Kinds, ScaleKindTest, ::testing::Values(3, 8), test::KindName());
 
 struct ScaledCase {
   std::optional<int> scale0, scale1;
@@ -143,7 +143,7 @@ TEST_P(NoHeadValue1Test, Kinds6And10SkipEntry1) {
   EXPECT_EQ(rig.label(w, "Panel3D2(1)"), "");
   EXPECT_EQ(rig.label(w, "Panel3D2(5)"), "1024");
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, NoHeadValue1Test, ::testing::Values(6, 10));
+INSTANTIATE_TEST_SUITE_P(Kinds, NoHeadValue1Test, ::testing::Values(6, 10), test::KindName());
 
 TEST(AbsolutePosition, FailedExchangeStopsTheTimerAndClosesTheWindow) {
   DiagnosisRig rig(12);

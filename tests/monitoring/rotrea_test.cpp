@@ -132,7 +132,7 @@ TEST_P(ReasonPathTest, FirstItemRequestShowsThePath) {
   const bool older = kind < 4 || kind == 8;
   EXPECT_EQ(requests[1], older ? "D2 11" : "D2 01") << "kind " << kind;
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, ReasonPathTest, ::testing::Values(1, 2, 3, 4, 5, 8, 9, 12, 13));
+INSTANTIATE_TEST_SUITE_P(Kinds, ReasonPathTest, ::testing::Values(1, 2, 3, 4, 5, 8, 9, 12, 13), test::KindName());
 
 TEST(RotationReasons, CountOfZeroListsNothingAndLaterActivationsSendNothing) {
   DiagnosisRig rig(9);

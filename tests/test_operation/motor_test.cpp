@@ -101,7 +101,7 @@ TEST_P(Motorless, AlarmOnsetClosesThroughThePollButNotTheStart) {
   EXPECT_FALSE(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Motorless, ::testing::Values(1, 5, 7));
+INSTANTIATE_TEST_SUITE_P(Kinds, Motorless, ::testing::Values(1, 5, 7), test::KindName());
 
 }  // namespace
 }  // namespace tavrin
