@@ -24,7 +24,7 @@
 #include "io_signals/free_pins.h"
 #include "io_signals/pin_parameters.h"
 #include "io_signals/signal_tables.h"
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 namespace tavrin {
 

@@ -16,7 +16,7 @@
 
 #include "core/command_table.h"
 #include "io_signals/signal_maps.h"
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 class QGridLayout;
 

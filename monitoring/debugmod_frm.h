@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 namespace tavrin {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 class QLabel;
 class QPushButton;

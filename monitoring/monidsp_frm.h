@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/command_table.h"
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 class QLabel;
 class QPushButton;

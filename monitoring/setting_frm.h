@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 class QLabel;
 class QPushButton;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/command_table.h"
-#include "monitoring/monitor_form.h"
 #include "position_tables/table_values.h"
+#include "window_kit/exchange_form.h"
 
 class QFrame;
 class QPushButton;

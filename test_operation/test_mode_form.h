@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "core/command_table.h"
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 class QLineEdit;
 

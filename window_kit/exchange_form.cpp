@@ -1,4 +1,4 @@
-#include "monitoring/monitor_form.h"
+#include "window_kit/exchange_form.h"
 
 #include "core/texts.h"
 #include "platform/cp932.h"
