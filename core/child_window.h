@@ -79,8 +79,9 @@ class ChildForm : public QWidget {
   // A timer of the window (Timer1 ...), stopped whenever the window closes itself.
   QTimer* makeTimer(const std::string& name, int intervalMs);
   // True when a polling tick may start an exchange now: no other exchange (or the message
-  // box of its reply check) is under way, and the window is not closing.
-  bool tickAllowed() const;
+  // box of its reply check) is under way, and the window is not closing. A window that runs
+  // steps of its own adds them to the rule.
+  virtual bool tickAllowed() const;
 
   // A named control, so that tests can find it as "Command3D1(0)".
   template <class W>

@@ -38,7 +38,7 @@ AssignmentVariant KindThirteenVariant() {
 funcdev_frm::funcdev_frm(App& app) : funcdev_frm(app, "funcdev_frm", KindSevenVariant()) {}
 
 funcdev_frm::funcdev_frm(App& app, std::string formName, AssignmentVariant variant)
-    : MonitorForm(app, std::move(formName), HelpRule::Untouched), variant_(std::move(variant)) {
+    : ExchangeForm(app, std::move(formName), HelpRule::Untouched), variant_(std::move(variant)) {
   build();
 }
 

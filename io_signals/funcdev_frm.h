@@ -39,7 +39,7 @@ struct AssignmentVariant {
   bool initialDirectionOutput;           // the initial assignment makes CN1A-19 an output
 };
 
-class funcdev_frm : public MonitorForm {
+class funcdev_frm : public ExchangeForm {
   Q_OBJECT
 
  public:

@@ -43,7 +43,7 @@ int EntryDataNumber(const std::string& entry) {
 }
 
 StatusDisplayForm::StatusDisplayForm(App& app, std::string formName)
-    : MonitorForm(app, std::move(formName), HelpRule::Untouched, kPollMs) {}
+    : ExchangeForm(app, std::move(formName), HelpRule::Untouched, kPollMs) {}
 
 void StatusDisplayForm::buildFrame(QGridLayout* inputBlock, QGridLayout* outputBlock) {
   auto* legend = new QHBoxLayout;

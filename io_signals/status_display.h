@@ -27,7 +27,7 @@ enum class StatusLook { Design, On, Off };
 void SetStatusLook(QLabel* label, bool on);
 StatusLook LookOf(const QLabel* label);
 
-class StatusDisplayForm : public MonitorForm {
+class StatusDisplayForm : public ExchangeForm {
   Q_OBJECT
 
  public:

@@ -68,7 +68,7 @@ std::string ScaledHeadValue(std::optional<int> scale0, std::optional<int> scale1
   return std::to_string(rounded);
 }
 
-absdata_frm::absdata_frm(App& app) : MonitorForm(app, "absdata_frm", HelpRule::WhileActive, 50) {
+absdata_frm::absdata_frm(App& app) : ExchangeForm(app, "absdata_frm", HelpRule::WhileActive, 50) {
   setFixedSize(9435 / kTwipsPerPixel, 5610 / kTwipsPerPixel);
   for (int i = 0; i < 20; ++i) {
     Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);

@@ -19,7 +19,7 @@ std::string ScaledHeadValue(std::optional<int> scale0, std::optional<int> scale1
 // text that is not a decimal number or lies outside the 16-bit range.
 std::optional<int> ScaleFromText(const std::string& text);
 
-class absdata_frm : public MonitorForm {
+class absdata_frm : public ExchangeForm {
  public:
   explicit absdata_frm(App& app);
   void Timer1_Timer() override;

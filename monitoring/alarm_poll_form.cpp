@@ -11,7 +11,7 @@
 namespace tavrin {
 
 AlarmPollForm::AlarmPollForm(App& app, std::string formName)
-    : MonitorForm(app, std::move(formName), HelpRule::Untouched, 50) {}
+    : ExchangeForm(app, std::move(formName), HelpRule::Untouched, 50) {}
 
 void AlarmPollForm::Form_Activate() {
   if (!activatedOnce_) {
@@ -22,12 +22,12 @@ void AlarmPollForm::Form_Activate() {
 }
 
 void AlarmPollForm::Form_Deactivate() {
-  MonitorForm::Form_Deactivate();
+  ExchangeForm::Form_Deactivate();
   app().alarm.AlarmWindowActive = 0;
 }
 
 void AlarmPollForm::Form_Unload(bool& cancel) {
-  MonitorForm::Form_Unload(cancel);
+  ExchangeForm::Form_Unload(cancel);
   app().alarm.AlarmWindowActive = 0;
 }
 

@@ -12,7 +12,7 @@
 
 namespace tavrin {
 
-class AlarmPollForm : public MonitorForm {
+class AlarmPollForm : public ExchangeForm {
  public:
   AlarmPollForm(App& app, std::string formName);
 

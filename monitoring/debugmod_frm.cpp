@@ -42,7 +42,7 @@ std::string AlignedAddress(const std::string& text, int width) {
   return text.size() >= 8 ? text : std::string(8 - text.size(), '0') + text;
 }
 
-debugmod_frm::debugmod_frm(App& app) : MonitorForm(app, "debugmod_frm", HelpRule::Untouched, kPollIntervalMs) {
+debugmod_frm::debugmod_frm(App& app) : ExchangeForm(app, "debugmod_frm", HelpRule::Untouched, kPollIntervalMs) {
   for (int i = 0; i < 9; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   auto makeBox = [this](const char* name) {
     auto* box = control(new QLineEdit(this), name);
@@ -249,7 +249,7 @@ std::string debugmod_frm::WriteMemory() {
 }
 
 void debugmod_frm::Timer1_Timer() {
-  if (!tickMayRun()) return;
+  if (!tickAllowed()) return;
   // A failed read stops the polling; the window stays open with the last values shown.
   const bool read = runStep([this] {
     if (!Text1->text().isEmpty() && ReadMemory(1).empty()) return false;
@@ -292,7 +292,7 @@ void debugmod_frm::enterPressed(QLineEdit* entry) {
 
 bool debugmod_frm::eventFilter(QObject* watched, QEvent* event) {
   auto* entry = qobject_cast<QLineEdit*>(watched);
-  if (!entry) return MonitorForm::eventFilter(watched, event);
+  if (!entry) return ExchangeForm::eventFilter(watched, event);
   const bool addressBox = entry == Text1 || entry == Text2;
   switch (event->type()) {
     case QEvent::FocusIn:
@@ -317,7 +317,7 @@ bool debugmod_frm::eventFilter(QObject* watched, QEvent* event) {
     }
     default: break;
   }
-  return MonitorForm::eventFilter(watched, event);
+  return ExchangeForm::eventFilter(watched, event);
 }
 
 }  // namespace tavrin

@@ -26,7 +26,7 @@ std::optional<std::uint32_t> UsableAddress(const std::string& text, int alignTo,
 // as it is.
 std::string AlignedAddress(const std::string& text, int width);
 
-class debugmod_frm : public MonitorForm {
+class debugmod_frm : public ExchangeForm {
  public:
   explicit debugmod_frm(App& app);
 

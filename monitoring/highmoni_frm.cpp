@@ -26,7 +26,7 @@ QFont Arial(double points, bool bold = false) {
 }
 }  // namespace
 
-highmoni_frm::highmoni_frm(App& app) : MonitorForm(app, "highmoni_frm", HelpRule::Untouched, kPollMs) {
+highmoni_frm::highmoni_frm(App& app) : ExchangeForm(app, "highmoni_frm", HelpRule::Untouched, kPollMs) {
   // The window keeps these fonts; the system font is not applied to it.
   Panel3D1 = control(new QLabel(this), "Panel3D1");
   Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);

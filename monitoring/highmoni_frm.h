@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace tavrin {
 
-class highmoni_frm : public MonitorForm {
+class highmoni_frm : public ExchangeForm {
   Q_OBJECT
 
  public:

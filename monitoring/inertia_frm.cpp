@@ -17,7 +17,7 @@ constexpr const char* kRowAddressesOfKind2[5] = {"20001E1A", "20001E1C", "20001E
 constexpr const char* kRowAddresses[5] = {"20001E0E", "20001E7A", "20001E78", "20001E7C", "20001E7E"};
 }  // namespace
 
-inertia_frm::inertia_frm(App& app) : MonitorForm(app, "inertia_frm", HelpRule::WhileActive, 50) {
+inertia_frm::inertia_frm(App& app) : ExchangeForm(app, "inertia_frm", HelpRule::WhileActive, 50) {
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 3; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   Panel3D2 = makeLabel("Panel3D2", true);

@@ -11,7 +11,7 @@
 
 namespace tavrin {
 
-class inertia_frm : public MonitorForm {
+class inertia_frm : public ExchangeForm {
  public:
   explicit inertia_frm(App& app);
   void Timer1_Timer() override;

@@ -10,13 +10,13 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/monitor_items.h"
-#include "monitoring/status_value.h"
 #include "monitoring/monitor_widgets.h"
+#include "monitoring/status_value.h"
 #include "platform/failure.h"
 
 namespace tavrin {
 
-monidsp_frm::monidsp_frm(App& app) : MonitorForm(app, "monidsp_frm", HelpRule::Untouched, kPollMs) {
+monidsp_frm::monidsp_frm(App& app) : ExchangeForm(app, "monidsp_frm", HelpRule::Untouched, kPollMs) {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
   for (int c = 0; c < 2; ++c) {

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace tavrin {
 
-class monidsp_frm : public MonitorForm {
+class monidsp_frm : public ExchangeForm {
   Q_OBJECT
 
  public:

@@ -21,7 +21,7 @@ std::string LookUpMotorName(const App& app, const std::string& motorCode) {
   return line.size() > 9 ? line.substr(9) : std::string();
 }
 
-motinf_frm::motinf_frm(App& app) : MonitorForm(app, "motinf_frm", HelpRule::WhileOpen) {
+motinf_frm::motinf_frm(App& app) : ExchangeForm(app, "motinf_frm", HelpRule::WhileOpen) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);

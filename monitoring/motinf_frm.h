@@ -16,7 +16,7 @@ namespace tavrin {
 // Throws 53 when the file is missing.
 std::string LookUpMotorName(const App& app, const std::string& motorCode);
 
-class motinf_frm : public MonitorForm {
+class motinf_frm : public ExchangeForm {
  public:
   explicit motinf_frm(App& app);
   void Command3D1_Click() { closeForm(); }

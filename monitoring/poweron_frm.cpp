@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-poweron_frm::poweron_frm(App& app) : MonitorForm(app, "poweron_frm", HelpRule::WhileActive) {
+poweron_frm::poweron_frm(App& app) : ExchangeForm(app, "poweron_frm", HelpRule::WhileActive) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   grid->addWidget(Panel3D1[0], 0, 0, 1, 2);

@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-class poweron_frm : public MonitorForm {
+class poweron_frm : public ExchangeForm {
  public:
   explicit poweron_frm(App& app);
   void Command3D1_Click() { closeForm(); }

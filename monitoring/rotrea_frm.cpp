@@ -41,7 +41,7 @@ std::optional<std::string> LookUpReason(const RecordFile& table, const std::stri
   return std::nullopt;
 }
 
-rotrea_frm::rotrea_frm(App& app) : MonitorForm(app, "rotrea_frm", HelpRule::WhileActive) {
+rotrea_frm::rotrea_frm(App& app) : ExchangeForm(app, "rotrea_frm", HelpRule::WhileActive) {
   auto* grid = new QGridLayout(this);
   Panel3D1[0] = makeLabel("Panel3D1(0)", false);
   Panel3D1[1] = makeLabel("Panel3D1(1)", false);

@@ -34,7 +34,7 @@ class RecordFile;
 // (codeTable) the 3-byte code field with trailing blanks removed equals the key.
 std::optional<std::string> LookUpReason(const RecordFile& table, const std::string& key, bool codeTable);
 
-class rotrea_frm : public MonitorForm {
+class rotrea_frm : public ExchangeForm {
  public:
   explicit rotrea_frm(App& app);
   void Command3D1_Click() { closeForm(); }

@@ -16,7 +16,7 @@
 
 namespace tavrin {
 
-setting_frm::setting_frm(App& app) : MonitorForm(app, "setting_frm", HelpRule::WhileActive, kPollMs) {
+setting_frm::setting_frm(App& app) : ExchangeForm(app, "setting_frm", HelpRule::WhileActive, kPollMs) {
   Panel3D1[0] = control(new QLabel(this), "Panel3D1(0)");
   Panel3D1[1] = control(new QLabel(this), "Panel3D1(1)");
   Panel3D1[1]->setWordWrap(true);

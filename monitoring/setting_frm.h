@@ -16,7 +16,7 @@ namespace tavrin {
 
 class MetafileView;
 
-class setting_frm : public MonitorForm {
+class setting_frm : public ExchangeForm {
   Q_OBJECT
 
  public:

@@ -11,7 +11,7 @@
 
 namespace tavrin {
 
-swnum_frm::swnum_frm(App& app) : MonitorForm(app, "swnum_frm", HelpRule::WhileActive) {
+swnum_frm::swnum_frm(App& app) : ExchangeForm(app, "swnum_frm", HelpRule::WhileActive) {
   // This window keeps the font it was designed with.
   setFont(QFont(QStringLiteral("Arial"), 9));
   auto* grid = new QGridLayout(this);

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-class swnum_frm : public MonitorForm {
+class swnum_frm : public ExchangeForm {
  public:
   explicit swnum_frm(App& app);
   void Command3D1_Click() { closeForm(); }

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kValue1Address = "20001E5E";
 }  // namespace
 
-vcauto_frm::vcauto_frm(App& app) : MonitorForm(app, "vcauto_frm", HelpRule::Untouched, 50) {
+vcauto_frm::vcauto_frm(App& app) : ExchangeForm(app, "vcauto_frm", HelpRule::Untouched, 50) {
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 5; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
   for (int i = 0; i < 2; ++i) Panel3D2[i] = makeLabel(IndexedName("Panel3D2", i), true);

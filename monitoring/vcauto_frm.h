@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-class vcauto_frm : public MonitorForm {
+class vcauto_frm : public ExchangeForm {
  public:
   explicit vcauto_frm(App& app);
   void Timer1_Timer() override;

@@ -33,7 +33,7 @@ constexpr int kButtonTop = 212, kButtonWidth = 90, kButtonHeight = 28;
 
 }  // namespace
 
-teaching_frm::teaching_frm(App& app) : MonitorForm(app, "teaching_frm", HelpRule::Untouched, kPollMs) {
+teaching_frm::teaching_frm(App& app) : ExchangeForm(app, "teaching_frm", HelpRule::Untouched, kPollMs) {
   panel4_ = control(new QFrame(this), "Panel3D4");
   panel5_ = control(new QFrame(this), "Panel3D5");
   for (QFrame* f : {panel4_, panel5_}) f->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -128,7 +128,7 @@ bool teaching_frm::eventFilter(QObject* watched, QEvent* event) {
       QTimer::singleShot(0, text1_, [box = text1_] { SelectEditText(box); });
     }
   }
-  return MonitorForm::eventFilter(watched, event);
+  return ExchangeForm::eventFilter(watched, event);
 }
 
 std::optional<int> teaching_frm::validEntryNumber(const std::string& text) const {

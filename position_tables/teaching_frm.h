@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace tavrin {
 
-class teaching_frm : public MonitorForm {
+class teaching_frm : public ExchangeForm {
   Q_OBJECT
 
  public:

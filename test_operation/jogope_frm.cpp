@@ -191,7 +191,7 @@ void jogope_frm::HoldLost() {
 }
 
 void jogope_frm::StopLostHold() {
-  if (holdLost_ && tickMayRun()) Command3D2_MouseUp(0, 1);
+  if (holdLost_ && tickAllowed()) Command3D2_MouseUp(0, 1);
 }
 
 void jogope_frm::Command3D2_KeyDown(int index, int keyCode) {

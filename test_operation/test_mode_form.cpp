@@ -85,7 +85,7 @@ std::string BoxText(const QLineEdit* box) { return ToCp932(box->text()); }
 void SetBoxText(QLineEdit* box, const std::string& cp932) { box->setText(Ui(cp932)); }
 
 TestModeForm::TestModeForm(App& app, std::string formName)
-    : MonitorForm(app, std::move(formName), HelpRule::Untouched, kPollMs) {
+    : ExchangeForm(app, std::move(formName), HelpRule::Untouched, kPollMs) {
   Timer2 = makeTimer("Timer2", kPollMs);
   connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 }
@@ -110,7 +110,7 @@ void TestModeForm::Form_Activate() {
 }
 
 void TestModeForm::Form_Unload(bool& cancel) {
-  MonitorForm::Form_Unload(cancel);
+  ExchangeForm::Form_Unload(cancel);
   StopPolling();
   if (TestModeEntered != 1) return;
   Trap(app(), [this] { ExitTestMode(); });
@@ -331,7 +331,7 @@ bool TestModeForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return MonitorForm::eventFilter(watched, event);
+  return ExchangeForm::eventFilter(watched, event);
 }
 
 }  // namespace tavrin

@@ -13,7 +13,7 @@
 //    accepted, and writes back the amplifier parameters the window saved at its entry. The
 //    sequence stops silently at its first failed exchange.
 //
-// Every step runs as one exchange step of the window (see MonitorForm): a tick that falls
+// Every step runs as one exchange step of the window (see ExchangeForm): a tick that falls
 // due meanwhile, for example while a message box of the step is open, skips its turn.
 
 #include <QLabel>
@@ -68,7 +68,7 @@ std::optional<double> PlainDecimal(const std::string& text);
 // The range caption of a limit read from the amplifier: "( 0-" limit " )".
 std::string RangeCaption(std::int64_t limit);
 
-class TestModeForm : public MonitorForm {
+class TestModeForm : public ExchangeForm {
   Q_OBJECT
 
  public:
@@ -76,7 +76,7 @@ class TestModeForm : public MonitorForm {
 
   TestModeForm(App& app, std::string formName);
 
-  // The second poll timer (the first is MonitorForm's Timer1).
+  // The second poll timer (the first is ExchangeForm's Timer1).
   QTimer* Timer2 = nullptr;
   virtual void Timer2_Timer() {}
 

@@ -20,7 +20,7 @@ class StepGuard {
 };
 }  // namespace
 
-MonitorForm::MonitorForm(App& app, std::string formName, HelpRule help, int pollMs)
+ExchangeForm::ExchangeForm(App& app, std::string formName, HelpRule help, int pollMs)
     : ChildForm(app, std::move(formName)), help_(help), pollMs_(pollMs) {
   if (pollMs_ > 0) {
     Timer1 = makeTimer("Timer1", pollMs_);
@@ -28,15 +28,15 @@ MonitorForm::MonitorForm(App& app, std::string formName, HelpRule help, int poll
   }
 }
 
-void MonitorForm::Form_Deactivate() {
+void ExchangeForm::Form_Deactivate() {
   if (help_ == HelpRule::WhileActive) EnableHelpMenu(app(), 1);
 }
 
-void MonitorForm::Form_Unload(bool&) {
+void ExchangeForm::Form_Unload(bool&) {
   if (help_ != HelpRule::Untouched) EnableHelpMenu(app(), 1);
 }
 
-QLabel* MonitorForm::makeLabel(const std::string& name, bool valuePanel, int valueWidth) {
+QLabel* ExchangeForm::makeLabel(const std::string& name, bool valuePanel, int valueWidth) {
   auto* label = control(new QLabel(this), name);
   if (valuePanel) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -45,30 +45,30 @@ QLabel* MonitorForm::makeLabel(const std::string& name, bool valuePanel, int val
   return label;
 }
 
-bool MonitorForm::runStep(const std::function<bool()>& body) {
+bool ExchangeForm::runStep(const std::function<bool()>& body) {
   StepGuard guard(exchanging_);
   bool ok = false;
   if (!Trap(app(), [&] { ok = body(); })) ok = false;
   return ok;
 }
 
-bool MonitorForm::runOrClose(const std::function<bool()>& body) {
+bool ExchangeForm::runOrClose(const std::function<bool()>& body) {
   const bool ok = runStep(body);
   if (!ok) closeWindow();
   return ok;
 }
 
-bool MonitorForm::tickMayRun() const { return tickAllowed() && !exchanging_; }
+bool ExchangeForm::tickAllowed() const { return ChildForm::tickAllowed() && !exchanging_; }
 
-void MonitorForm::pollTick(const std::function<bool()>& poll) {
-  if (tickMayRun()) runOrClose(poll);
+void ExchangeForm::pollTick(const std::function<bool()>& poll) {
+  if (tickAllowed()) runOrClose(poll);
 }
 
-void MonitorForm::startPoll() {
+void ExchangeForm::startPoll() {
   if (Timer1) Timer1->start(pollMs_);
 }
 
-void MonitorForm::closeWindow() {
+void ExchangeForm::closeWindow() {
   if (Timer1) Timer1->stop();
   closeForm();
 }

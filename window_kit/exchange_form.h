@@ -1,6 +1,7 @@
 #pragma once
-// What the windows of the monitoring area share: the Help-menu rule a window follows, its
-// labels, the poll timer Timer1 of the windows that poll, and the way their exchanges run.
+// The base of every window that polls the amplifier or sends it guarded commands: the
+// Help-menu rule a window follows, its labels, the poll timer Timer1 of the windows that
+// poll, and the way their exchanges run.
 //
 // An exchange step (a first activation, a tick of Timer1, a button's action) runs inside the
 // trap, so that a run-time failure is shown as "0039", and marks the window's exchanges as
@@ -17,7 +18,7 @@
 
 namespace tavrin {
 
-class MonitorForm : public ChildForm {
+class ExchangeForm : public ChildForm {
   Q_OBJECT
 
  public:
@@ -27,7 +28,7 @@ class MonitorForm : public ChildForm {
 
   // pollMs > 0 gives the window its poll timer Timer1 with that interval; the timer does not
   // run until the window starts it.
-  MonitorForm(App& app, std::string formName, HelpRule help, int pollMs = 0);
+  ExchangeForm(App& app, std::string formName, HelpRule help, int pollMs = 0);
 
   // One round of the poll: the handler of Timer1.
   virtual void Timer1_Timer() {}
@@ -50,7 +51,7 @@ class MonitorForm : public ChildForm {
   bool runOrClose(const std::function<bool()>& body);
   // True when a tick may start its exchanges: neither the link nor a step of this window is
   // under way, and the window is not closing.
-  bool tickMayRun() const;
+  bool tickAllowed() const override;
   // One tick of a window that a failed poll closes.
   void pollTick(const std::function<bool()>& poll);
   void startPoll();
