@@ -40,7 +40,7 @@ std::string CaptionAfter(const App& app, const std::string& first, const std::st
 
 }  // namespace
 
-prgope3_frm::prgope3_frm(App& app) : ChildForm(app, "prgope3_frm"), transfer(app, ProgramMemoryTransfer::Variant::Monitor) {
+prgope3_frm::prgope3_frm(App& app) : ExchangeForm(app, "prgope3_frm", HelpRule::Untouched, 50), transfer(app, ProgramMemoryTransfer::Variant::Monitor) {
   auto* top = new QVBoxLayout(this);
   auto* header = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
@@ -62,9 +62,6 @@ prgope3_frm::prgope3_frm(App& app) : ChildForm(app, "prgope3_frm"), transfer(app
   buttons->addWidget(Command3D1);
   top->addLayout(buttons);
   setWindowTitle("Program");
-
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 void prgope3_frm::Form_Load() {
@@ -127,37 +124,35 @@ void prgope3_frm::Form_Activate() {
 }
 
 void prgope3_frm::closeBoth() {
-  Timer1->stop();
-  closeForm();
+  closeWindow();
   if (app().windows)
     if (auto* test = dynamic_cast<ChildForm*>(app().windows->findWindow("prgtest_frm"))) test->closeForm();
 }
 
+// A poll that does not succeed stops Timer1; a failed status read also closes the window, a
+// new alarm closes it with the program test.
 void prgope3_frm::Timer1_Timer() {
   if (!tickAllowed()) return;
-  bool ok = Trap(app(), [this] {
+  const bool ok = runStep([this] {
     std::optional<std::string> status = Exchange(app(), CommandCode(entry(10)), DataNumber(entry(10)), 9);
     if (!status) {
-      Timer1->stop();
-      closeForm();
-      return;
+      closeWindow();
+      return false;
     }
     if (DetectAlarmOnset(app(), *status)) {
       closeBoth();
-      return;
+      return false;
     }
     std::optional<std::string> step = Exchange(app(), CommandCode(entry(22)), DataNumber(entry(22)), 13);
-    if (!step) {
-      Timer1->stop();
-      return;
-    }
+    if (!step) return false;
     CurrentStepReply = *step;
     if (DetectAlarmOnset(app(), *step)) {
       closeBoth();
-      return;
+      return false;
     }
     unselectCurrentLine();
     ShowCurrentStep();
+    return true;
   });
   if (!ok) Timer1->stop();
 }

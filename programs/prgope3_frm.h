@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "core/child_window.h"
 #include "core/command_table.h"
 #include "programs/point_transfer.h"
+#include "window_kit/exchange_form.h"
 
 class QLabel;
 class QListWidget;
@@ -20,13 +20,13 @@ class QPushButton;
 
 namespace tavrin {
 
-class prgope3_frm : public ChildForm {
+class prgope3_frm : public ExchangeForm {
   Q_OBJECT
 
  public:
   explicit prgope3_frm(App& app);
 
-  void Timer1_Timer();
+  void Timer1_Timer() override;
   void Command3D1_Click();
   // The program the amplifier has selected, 0..7; nullopt when the exchange failed.
   std::optional<int> GetSelectedProgramNo();
@@ -40,7 +40,6 @@ class prgope3_frm : public ChildForm {
   QListWidget* List1;
   std::array<QLabel*, 2> Panel3D1;
   QPushButton* Command3D1;
-  QTimer* Timer1;
 
  protected:
   void Form_Load() override;

@@ -34,7 +34,7 @@ int ReadAutoStartFlag(const App& app) {
   return FlagValue(lines.next());
 }
 
-prgope_frm::prgope_frm(App& app) : ChildForm(app, "prgope_frm"), run_(std::make_shared<StepRun>(app)) {
+prgope_frm::prgope_frm(App& app) : ExchangeForm(app, "prgope_frm", HelpRule::Untouched, 50), run_(std::make_shared<StepRun>(app)) {
   auto* grid = new QGridLayout(this);
   Panel3D1 = control(new QLabel, "Panel3D1");
   Panel3D4 = control(new QLineEdit, "Panel3D4");
@@ -58,8 +58,6 @@ prgope_frm::prgope_frm(App& app) : ChildForm(app, "prgope_frm"), run_(std::make_
   }
   grid->addLayout(buttons, 2, 2);
   grid->setColumnStretch(1, 1);
-  Timer1 = makeTimer("Timer1", 50);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
   QPointer<prgope_frm> self(this);
   run_->selectLine = [self](int line) {
@@ -240,17 +238,18 @@ void prgope_frm::stopByUser(bool byShift) {
   if (byShift) Command3D1[1]->setFocus();
 }
 
+// A failed poll closes the window; a reported run-time failure leaves it open.
 void prgope_frm::Timer1_Timer() {
   if (!tickAllowed()) return;
-  Trap(app(), [this] {
+  runStep([this] {
     const std::string& e = app().state<StepProgramState>().commands.at(kEntryTestState);
     std::optional<std::string> reply = Exchange(app(), CommandCode(e), DataNumber(e), 9);
     if (!reply) {
-      Timer1->stop();
-      closeForm();
-      return;
+      closeWindow();
+      return false;
     }
     if (DetectAlarmOnset(app(), *reply)) Timer1->stop();
+    return true;
   });
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/child_window.h"
+#include "window_kit/exchange_form.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,7 +21,7 @@ namespace tavrin {
 
 class StepRun;
 
-class prgope_frm : public ChildForm, public FileWindow {
+class prgope_frm : public ExchangeForm, public FileWindow {
   Q_OBJECT
 
  public:
@@ -29,7 +29,7 @@ class prgope_frm : public ChildForm, public FileWindow {
   ~prgope_frm() override;
 
   void Command3D1_Click(int index);
-  void Timer1_Timer();
+  void Timer1_Timer() override;
   // A key pressed anywhere in the window (before the control that has the focus).
   void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
@@ -51,7 +51,6 @@ class prgope_frm : public ChildForm, public FileWindow {
 
   QListWidget* List1;
   QLineEdit* Panel3D4;
-  QTimer* Timer1;
 
  protected:
   void Form_Load() override;

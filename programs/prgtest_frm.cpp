@@ -72,7 +72,7 @@ void OutputLamp::paintEvent(QPaintEvent*) {
   p.drawEllipse(rect().adjusted(1, 1, -2, -2));
 }
 
-prgtest_frm::prgtest_frm(App& app) : ChildForm(app, "prgtest_frm") {
+prgtest_frm::prgtest_frm(App& app) : ExchangeForm(app, "prgtest_frm", HelpRule::Untouched, kPollMs) {
   auto* top = new QVBoxLayout(this);
   Panel3D1 = control(new QLabel, "Panel3D1(0)");
   top->addWidget(Panel3D1);
@@ -114,9 +114,6 @@ prgtest_frm::prgtest_frm(App& app) : ChildForm(app, "prgtest_frm") {
     buttons->addWidget(Command3D1[i]);
   }
   top->addLayout(buttons);
-
-  Timer1 = makeTimer("Timer1", kPollMs);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 ProgramTestState& prgtest_frm::state() { return app().state<ProgramTestState>(); }
@@ -261,8 +258,7 @@ bool prgtest_frm::enterTestMode() {
 bool prgtest_frm::pollExchange(int entryIndex, const std::string& data, int length, std::string* reply) {
   std::string r;
   if (!send(entryIndex, data, length, &r)) {
-    Timer1->stop();
-    closeForm();
+    closeWindow();
     return false;
   }
   if (reply) {
@@ -275,22 +271,20 @@ bool prgtest_frm::pollExchange(int entryIndex, const std::string& data, int leng
   return true;
 }
 
+// A reported run-time failure closes the window; a failed exchange or a new alarm has closed
+// it already inside pollExchange, so the step ends there as done.
 void prgtest_frm::Timer1_Timer() {
-  if (!tickAllowed()) return;
-  bool ok = Trap(app(), [this] {
+  pollTick([this] {
     PollStarted = 1;
     std::string status, outputs;
     if (!pollExchange(9, "", 13, &status) || !pollExchange(4, SimulatedInputText1, 5) ||
         !pollExchange(21, SimulatedInputText2, 5) || !pollExchange(19, "", 13, &outputs))
-      return;
+      return true;
     const std::uint32_t word = DataWord(outputs).value_or(0);
     const ProgramTestState& s = state();
     for (int k = 0; k < kOutputLamps; ++k) Shape1[k]->setLit((word & Bit(s.OutputDeviceBits[k])) != 0);
+    return true;
   });
-  if (!ok) {
-    Timer1->stop();
-    closeForm();
-  }
 }
 
 void prgtest_frm::closeMonitor() {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/child_window.h"
 #include "core/command_table.h"
+#include "window_kit/exchange_form.h"
 
 class QCheckBox;
 class QLabel;
@@ -53,13 +53,13 @@ class OutputLamp : public QWidget {
   bool lit_ = false;
 };
 
-class prgtest_frm : public ChildForm {
+class prgtest_frm : public ExchangeForm {
   Q_OBJECT
 
  public:
   explicit prgtest_frm(App& app);
 
-  void Timer1_Timer();
+  void Timer1_Timer() override;
   void Check3D1_Click(int device);
   void Command3D1_Click(int index);
   void UpdateSimulatedInputs(int device);
@@ -85,7 +85,6 @@ class prgtest_frm : public ChildForm {
   std::array<QLabel*, 2> Panel3D2;
   QLineEdit* Panel3D5;
   std::array<QPushButton*, 2> Command3D1;
-  QTimer* Timer1;
 
  protected:
   void Form_Load() override;
