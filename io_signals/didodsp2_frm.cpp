@@ -8,8 +8,8 @@
 #include "io_signals/free_pins.h"
 #include "io_signals/signal_maps.h"
 #include "monitoring/diagnosis_values.h"
-#include "monitoring/monitor_widgets.h"
 #include "platform/failure.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

@@ -13,9 +13,9 @@
 #include "core/texts.h"
 #include "io_signals/spacepin_frm.h"
 #include "monitoring/diagnosis_values.h"
-#include "monitoring/monitor_widgets.h"
 #include "platform/cp932.h"
 #include "platform/message_boxes.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

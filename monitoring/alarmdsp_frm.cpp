@@ -16,7 +16,6 @@
 #include "core/texts.h"
 #include "core/window_services.h"
 #include "monitoring/monitor_items.h"
-#include "monitoring/monitor_widgets.h"
 #include "monitoring/status_value.h"
 #include "platform/atomic_save.h"
 #include "platform/cp932.h"
@@ -24,6 +23,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/ui_seams.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

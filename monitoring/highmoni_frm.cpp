@@ -12,8 +12,8 @@
 #include "core/texts.h"
 #include "monitoring/highsel_frm.h"
 #include "monitoring/monitor_items.h"
-#include "monitoring/monitor_widgets.h"
 #include "monitoring/status_value.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

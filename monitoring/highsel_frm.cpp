@@ -11,9 +11,9 @@
 #include "core/texts.h"
 #include "monitoring/highmoni_frm.h"
 #include "monitoring/monitor_items.h"
-#include "monitoring/monitor_widgets.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

@@ -10,9 +10,9 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/monitor_items.h"
-#include "monitoring/monitor_widgets.h"
 #include "monitoring/status_value.h"
 #include "platform/failure.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

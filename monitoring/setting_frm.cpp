@@ -11,8 +11,8 @@
 #include "core/reply_check.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
-#include "monitoring/monitor_widgets.h"
 #include "platform/metafile.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

@@ -7,8 +7,8 @@
 #include "core/app.h"
 #include "core/texts.h"
 #include "parameters/changed_list.h"
-#include "parameters/param_grid_view.h"
 #include "parameters/parameter_editor.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 

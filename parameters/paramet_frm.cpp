@@ -12,9 +12,9 @@
 #include "core/app.h"
 #include "core/texts.h"
 #include "core/window_services.h"
-#include "parameters/param_grid_view.h"
 #include "parameters/sendsel_frm.h"
 #include "platform/cp932.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/command_table.h"
-#include "parameters/param_grid.h"
 #include "parameters/parameter_exchange.h"
 #include "window_kit/busy_pointer.h"
+#include "window_kit/param_grid.h"
 
 namespace tavrin {
 

@@ -6,7 +6,7 @@
 
 #include "core/app.h"
 #include "core/window_services.h"
-#include "parameters/param_grid_view.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 

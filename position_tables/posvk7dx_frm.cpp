@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "core/app.h"
-#include "parameters/param_grid_view.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/command_table.h"
-#include "parameters/param_grid.h"
 #include "parameters/parameter_editor.h"
 #include "position_tables/table_values.h"
+#include "window_kit/param_grid.h"
 
 namespace tavrin {
 

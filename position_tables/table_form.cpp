@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 #include "core/app.h"
-#include "parameters/param_grid_view.h"
 #include "platform/cp932.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 

@@ -10,8 +10,8 @@
 #include "core/bit_positions.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
-#include "monitoring/monitor_widgets.h"
 #include "platform/message_boxes.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

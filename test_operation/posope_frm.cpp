@@ -13,10 +13,10 @@
 #include "core/helpers.h"
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
-#include "monitoring/monitor_widgets.h"
 #include "platform/message_boxes.h"
 #include "platform/metafile.h"
 #include "test_operation/test_widgets.h"
+#include "window_kit/value_widgets.h"
 
 namespace tavrin {
 

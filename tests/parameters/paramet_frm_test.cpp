@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "parameters/param_grid_view.h"
 #include "parameters/register_parameters.h"
 #include "platform/cp932.h"
 #include "tests/parameters/parameter_test_support.h"
 #include "tests/support/window_rig.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 namespace {

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
-#include "parameters/param_grid_view.h"
 #include "position_tables/table_form.h"
 #include "position_tables/teaching_frm.h"
 #include "tests/position_tables/table_rig.h"
 #include "tests/support/screenshot.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 namespace {

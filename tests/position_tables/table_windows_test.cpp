@@ -7,11 +7,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include "parameters/param_grid_view.h"
 #include "position_tables/posblock_frm.h"
 #include "position_tables/posvk7dx_frm.h"
 #include "position_tables/spdblock_frm.h"
 #include "tests/position_tables/table_rig.h"
+#include "window_kit/param_grid_view.h"
 
 namespace tavrin {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "parameters/param_grid.h"
+#include "window_kit/param_grid.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "parameters/param_grid_view.h"
+#include "window_kit/param_grid_view.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

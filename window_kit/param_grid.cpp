@@ -1,4 +1,4 @@
-#include "parameters/param_grid.h"
+#include "window_kit/param_grid.h"
 
 #include <algorithm>
 

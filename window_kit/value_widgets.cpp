@@ -1,4 +1,4 @@
-#include "monitoring/monitor_widgets.h"
+#include "window_kit/value_widgets.h"
 
 #include <QLabel>
 
