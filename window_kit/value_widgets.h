@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the monitor windows are built from.
+// Small pieces the display windows of several areas are built from.
 
 #include "window_kit/busy_pointer.h"
 
