@@ -3,6 +3,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "parameters/paramet_frm.h"
@@ -139,6 +141,31 @@ TEST(ParameterFile, RefusedOrFailedSavesKeepTheOldFile) {
   rig.save(rig.file("no-such-folder/new.prm"));
   ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
   EXPECT_EQ(rig.boxes.shown[0].detail, "75");
+}
+
+// A file the user made read-only is reported as any failed save and stays as it was, even
+// though its folder would allow replacing it; a writable file is replaced and keeps its mode.
+TEST(ParameterFile, AReadOnlyFileIsReportedAndKeptAndAWritableOneKeepsItsMode) {
+  FileRig rig(5);
+  rig.form->editor().ReadAllParameters();
+  test::WriteFile(rig.file("kept.prm"), "old content");
+  ASSERT_EQ(::chmod(rig.file("kept.prm").c_str(), 0444), 0);
+  rig.save(rig.file("kept.prm"));
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "75");
+  EXPECT_EQ(test::ReadFile(rig.file("kept.prm")), "old content");
+  struct stat st {};
+  ASSERT_EQ(::stat(rig.file("kept.prm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+
+  rig.boxes.clear();
+  test::WriteFile(rig.file("shared.prm"), "old content");
+  ASSERT_EQ(::chmod(rig.file("shared.prm").c_str(), 0640), 0);
+  rig.save(rig.file("shared.prm"));
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(test::ReadFile(rig.file("shared.prm")).size(), 64u * 70);
+  ASSERT_EQ(::stat(rig.file("shared.prm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 using test::PdfWords;

@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "core/app.h"
@@ -183,6 +185,20 @@ TEST_F(ProgramFileTest, AFailedSaveIsReportedAndKeepsTheEditedMark) {
   saveAs(rig.file("no-such-folder/p.prg"));
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0039"});
   EXPECT_EQ(rig.shared().edited, 1);
+}
+
+// A program file the user made read-only stays as it was: the save is reported and the
+// listing still counts as edited.
+TEST_F(ProgramFileTest, AReadOnlyFileIsReportedAndKeptWithTheEditedMark) {
+  const std::string path = rig.programFile("kept.prg", "SPN(1)\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  rig.openProgram(form, rig.programFile("other.prg", "TIMES(2)\r\nSPN(7)\r\n"));
+  rig.shared().edited = 1;
+  saveAs(path);
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, "75");
+  EXPECT_EQ(rig.shared().edited, 1);
+  EXPECT_EQ(ReadFile(path), "SPN(1)\r\n");
 }
 
 TEST_F(ProgramFileTest, OpeningAMissingFileChangesNothing) {

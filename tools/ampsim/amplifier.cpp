@@ -2,16 +2,10 @@
 
 #include "core/app.h"
 #include "core/helpers.h"
-#include "core/serial_link.h"
 #include "platform/data_files.h"
+#include "tools/ampsim/frame.h"
 
 namespace ampsim {
-
-using tavrin::ComputeChecksum;
-using tavrin::kEOT;
-using tavrin::kETX;
-using tavrin::kSOH;
-using tavrin::kSTX;
 
 bool IsStationKind(int kind) { return tavrin::KindProfile(kind).isStation(); }
 
@@ -89,42 +83,27 @@ void Amplifier::resolve(Request& r) const {
 std::string Amplifier::receive(const std::string& bytes) {
   std::string out;
   for (char c : bytes) {
-    if (c == kEOT) {
+    if (c == frame::EOT) {
       if (unsolicited.stop) unsolicited.stop(*this);
       ++eotsReceived;
-      buffer_.clear();
+      collector_.clear();
       continue;
     }
-    if (c == kSOH) buffer_.clear();
-    if (buffer_.empty() && c != kSOH) continue;  // noise between frames
-    buffer_ += c;
-    // A frame is complete two characters after its ETX.
-    auto etx = buffer_.find(kETX);
-    if (etx != std::string::npos && buffer_.size() == etx + 3) {
-      out += handleFrame(buffer_);
-      buffer_.clear();
-    }
+    if (auto whole = collector_.add(c)) out += handleFrame(*whole);
   }
   return out;
 }
 
-std::string Amplifier::handleFrame(const std::string& frame) {
+std::string Amplifier::handleFrame(const std::string& bytes) {
   ++framesReceived;
-  const std::size_t etx = frame.size() - 3;
-  std::string body = frame.substr(1, etx);  // after SOH up to and including ETX
-  if (ComputeChecksum(body) != frame.substr(etx + 1)) return {};
-  std::string station;
-  std::size_t pos = 0;
-  if (IsStationKind(kind_)) {
-    station = body.substr(0, 1);
-    if (station[0] != stationChar_) return {};  // addressed to another station
-    pos = 1;
-  }
-  std::size_t stx = body.find(kSTX, pos);
-  if (stx == std::string::npos) return {};
+  const bool withStation = IsStationKind(kind_);
+  frame::Request parsed = frame::CheckRequest(bytes, withStation);
+  if (parsed.verdict != frame::Verdict::Good) return {};
+  if (withStation && parsed.station != stationChar_) return {};  // addressed to another station
+  const char station = parsed.station;
   Request request;
-  request.command = body.substr(pos, stx - pos);
-  request.data = body.substr(stx + 1, body.size() - stx - 2);
+  request.command = std::move(parsed.command);
+  request.data = std::move(parsed.data);
   resolve(request);
   log.push_back(request);
 
@@ -146,14 +125,14 @@ std::string Amplifier::handleFrame(const std::string& frame) {
       case Fault::ShortReply: data = data.size() >= 4 ? data.substr(0, data.size() - 4) : ""; break;
       case Fault::Flood: return std::string(flood, 'Z');
       case Fault::BadChecksum: {
-        std::string good = tavrin::ReplyFrame(station, letter, data);
+        std::string good = frame::Reply(station, letter, data);
         good[good.size() - 1] = good[good.size() - 1] == '0' ? '1' : '0';
         return good;
       }
     }
   }
   if (reply.silent) return {};
-  return tavrin::ReplyFrame(station, letter, data);
+  return frame::Reply(station, letter, data);
 }
 
 void InstallDefaultModels(Amplifier& amp) {

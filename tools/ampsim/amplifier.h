@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/ampsim/frame.h"
+
 namespace ampsim {
 
 struct Request {
@@ -107,7 +109,7 @@ class Amplifier {
     int dataNumber = -1;
     std::string record;
   };
-  std::string handleFrame(const std::string& frame);
+  std::string handleFrame(const std::string& bytes);
   void resolve(Request& request) const;
 
   int kind_;
@@ -124,7 +126,7 @@ class Amplifier {
   };
   std::vector<PendingFault> faults_;
   std::string alarmCode_;
-  std::string buffer_;
+  frame::Collector collector_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> models_;
 };
 

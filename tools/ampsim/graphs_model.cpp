@@ -9,11 +9,11 @@
 #include "core/app.h"
 #include "core/command_table.h"
 #include "core/helpers.h"
-#include "core/serial_link.h"
 #include "platform/clock.h"
 #include "tools/ampsim/amplifier.h"
 #include "tools/ampsim/connect.h"
 #include "tools/ampsim/diagnosis_model.h"
+#include "tools/ampsim/frame.h"
 
 namespace ampsim {
 
@@ -122,7 +122,7 @@ std::string NextStreamRecord(Amplifier& amp) {
   if (m.streamNibbles) nibble = m.streamNibbles(n) & 15;
   else
     for (int k = 0; k < 4; ++k) nibble |= SquareBit(setup.substr(2 * k, 2), n) << k;
-  std::string record = std::string(1, tavrin::kSTX) + ToHex(static_cast<std::uint64_t>(nibble), 1);
+  std::string record = std::string(1, frame::STX) + ToHex(static_cast<std::uint64_t>(nibble), 1);
   for (int c = 0; c < (m.streamAnalogCount == 1 ? 1 : 2); ++c)
     record += Word(QuantityRaw(QuantityOf(amp, m, setup.substr(8 + 2 * c, 2)), n));
   return record;
@@ -174,7 +174,7 @@ bool StreamingSerialPort::waitReadable(int timeoutMs) {
 
 void StreamingSerialPort::output(const std::string& bytes) {
   FakeSerialPort::output(bytes);
-  if (bytes.find(tavrin::kEOT) != std::string::npos) {
+  if (bytes.find(frame::EOT) != std::string::npos) {
     amp_->model<GraphsModel>().streaming = false;
     pump();
   }
