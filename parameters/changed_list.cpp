@@ -39,7 +39,7 @@ bool Fill(App& app, const FormCommands& commands, const std::function<void(const
   ParameterShared& shared = app.state<ParameterShared>();
   if (!classic) shared.hideNothing();
 
-  ParameterWalk walk(table, firstRecord, kind, WalkRule::ChangedList, app.core.ClassLetter, app.core.SubtypeLetter);
+  ParameterWalk walk(table, firstRecord, kind.number(), WalkRule::ChangedList, app.core.ClassLetter, app.core.SubtypeLetter);
   for (int i = static_cast<int>(DecimalValue(DataNumber(entry(0)))); i <= n - 1; ++i) {
     if (shared.hidden(i)) continue;
     auto value = ReadParameterValue(app, CommandCode(entry(0)), DataNumberText(i));
@@ -47,7 +47,7 @@ bool Fill(App& app, const FormCommands& commands, const std::function<void(const
     if (walk.atEnd()) break;
     auto record = walk.next(i);
     if (!record) break;
-    const std::string shown = ShownValue(*value, TrimRight(record->range), kind);
+    const std::string shown = ShownValue(*value, TrimRight(record->range), kind.number());
     const std::string initial = TrimRight(record->initial);
     if (!initial.empty() && !IsHiddenAttribute(value->attributeBits()) && initial != shown)
       addLine(ChangedListLine(*record, shown));

@@ -277,7 +277,7 @@ void ParameterEditor::readAll() {
   ParameterShared& s = shared();
   s.InitialValues.assign(n + 1, std::string());
 
-  ParameterWalk walk(table, firstRecord, kind, WalkRule::ReadAll, app_.core.ClassLetter, app_.core.SubtypeLetter);
+  ParameterWalk walk(table, firstRecord, kind.number(), WalkRule::ReadAll, app_.core.ClassLetter, app_.core.SubtypeLetter);
   for (int i = firstNumber; i <= n - 1; ++i) {
     const int row = i + 1;
     grid_.setRow(row);
@@ -288,7 +288,7 @@ void ParameterEditor::readAll() {
     auto value = ReadParameter(CommandCode(command(0)), DataNumberText(i));
     if (!value) return;
     const std::string range = TrimRight(record->range);
-    const std::string shown = ShownValue(*value, range, kind);
+    const std::string shown = ShownValue(*value, range, kind.number());
     grid_.setText(row, 0, std::to_string(record->number()));
     const bool hidden = classic ? s.hidden(i) : IsHiddenAttribute(value->attributeBits());
     grid_.setText(row, 1, hidden ? "" : TrimRight(record->name));
