@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "platform/cp932.h"
+#include "platform/desktop.h"
 
 namespace tavrin {
 
@@ -41,6 +42,7 @@ QLabel* MonitorForm::makeLabel(const std::string& name, bool valuePanel, int val
   if (valuePanel) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(valueWidth);
+    AlignAsNumber(label);
   }
   return label;
 }
