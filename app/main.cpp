@@ -17,6 +17,7 @@
 #include "programs/register_step_programs.h"
 #include "programs/register_point_programs.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_runner.h"
 #include "platform/registry.h"
@@ -26,6 +27,7 @@
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("tavrin5k");
+  tavrin::InstallQtTranslations();
 
   tavrin::IniRegistry registry;
   registry.load(tavrin::IniRegistry::defaultPath());
@@ -65,5 +67,6 @@ int main(int argc, char** argv) {
 
   tavrin::StartupOutcome started = tavrin::Main(app);
   if (!started.main) return started.exitCode;
+  tavrin::OpenMenuBarOnF10(started.main.get());
   return qapp.exec();
 }

@@ -27,14 +27,23 @@ inline double ThreadCpuSeconds() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
 inline double ProcessCpuSeconds() { return Seconds(CLOCK_PROCESS_CPUTIME_ID); }
 inline double WallSeconds() { return Seconds(CLOCK_MONOTONIC); }
 
+// The headless application of the cases that need one. It is ended by EndApplication()
+// before main() returns: Qt's own globals are gone by the time static objects are destroyed.
+inline std::unique_ptr<QApplication>& Application() {
+  static std::unique_ptr<QApplication> application;
+  return application;
+}
+
 inline void EnsureApplication() {
   if (QApplication::instance()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "tavrin_bench";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
+  Application() = std::make_unique<QApplication>(argc, argv);
 }
+
+inline void EndApplication() { Application().reset(); }
 
 // The sample installation's amplifier of a kind, served on a pseudo-terminal, and an App
 // whose real serial port is open on it.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "core/app.h"
 #include "core/helpers.h"
@@ -24,6 +25,17 @@ std::string CutAtNul(std::string& text) {
   if (auto nul = text.find('\0'); nul != std::string::npos) text.erase(nul);
   return text;
 }
+
+namespace {
+
+// The box says only that the port did not open; the log line says which device and why.
+std::string PortFailureLine(const SerialPort* port, int portNumber) {
+  std::string reason = port ? port->openFailure() : "";
+  return "tavrin5k: serial port " + std::to_string(portNumber) + " cannot be opened" +
+         (reason.empty() ? "" : ": " + reason) + "\n";
+}
+
+}  // namespace
 
 std::string ReadRegistryValue(const App& app, const std::string& name) {
   std::string buffer(250, '\0');
@@ -150,15 +162,19 @@ StartupOutcome Main(App& app, int splashMs) {
   if (c.PortNumber != 0) {
     if (!port || !port->open(c.PortNumber)) {
       c.PortOpenFailed = 1;
+      std::fputs(PortFailureLine(port, c.PortNumber).c_str(), stderr);
       Trap(app, [&] { ShowMessage(app, "0059", "", kStyleExclamationOk); });
     }
   } else {
     bool opened = false;
+    std::string failures;
     for (int n = 1; n <= 4 && !opened; ++n) {
       opened = port && port->open(n);
       if (opened) c.PortNumber = n;
+      else failures += PortFailureLine(port, n);
     }
     if (!opened) {
+      std::fputs(failures.c_str(), stderr);
       Trap(app, [&] { ShowMessage(app, "0003", "", kStyleExclamationOk); });
       out.exitCode = 1;
       return out;

@@ -14,6 +14,7 @@
 #include "core/texts.h"
 #include "monitoring/alarm_messages.h"
 #include "monitoring/diagnosis_values.h"
+#include "platform/desktop.h"
 #include "platform/failure.h"
 
 namespace tavrin {
@@ -79,6 +80,8 @@ alarm_frm::alarm_frm(App& app) : AlarmPollForm(app, "alarm_frm") {
 void alarm_frm::Form_Load() {
   loadStarts();
   InitChildForm(app(), this);
+  // Message texts and parameter-error lists may be laid out with blanks.
+  for (QPlainTextEdit* text : {Text1, Text2}) text->setFont(FixedPitchFont(9));
   AlarmMessageFileName = ReadAlarmMessageFileName(app());
 
   CaptionReader captions(app());

@@ -20,6 +20,7 @@
 #include "platform/atomic_save.h"
 #include "platform/cp932.h"
 #include "platform/data_files.h"
+#include "platform/desktop.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/ui_seams.h"
@@ -56,7 +57,7 @@ alarmdsp_frm::alarmdsp_frm(App& app) : ChildForm(app, "alarmdsp_frm") {
     Label1[r]->setMinimumWidth(240);
     Label2[r]->setMinimumWidth(90);
     Label2[r]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Label2[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AlignAsNumber(Label2[r]);
     Label3[r]->setMinimumWidth(50);
     grid->addWidget(Label1[r], r + 1, 0);
     grid->addWidget(Label2[r], r + 1, 1);

@@ -13,23 +13,35 @@
 #include "core/texts.h"
 #include "monitoring/alarm_messages.h"
 #include "monitoring/diagnosis_values.h"
+#include "platform/desktop.h"
 #include "platform/failure.h"
 
 namespace tavrin {
+
+namespace {
+// Cells of the number, code and name columns of a line: a one-digit number and 12 blanks,
+// the 9-character code and 8 blanks, the 23-character name.
+constexpr int kColumnCells[3] = {13, 17, 23};
+// The room a list item leaves before its text.
+constexpr int kItemMargin = 2;
+}  // namespace
 
 alarmhis_frm::alarmhis_frm(App& app) : AlarmPollForm(app, "alarmhis_frm") {
   auto* top = new QVBoxLayout(this);
   Panel3D1 = control(new QLabel, "Panel3D1");
   Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   top->addWidget(Panel3D1);
+  // The headings stand over the columns that the blanks of the lines make (see Form_Load).
   auto* headings = new QHBoxLayout;
+  headings->setSpacing(0);
   for (int i = 0; i < 4; ++i) {
     Panel3D2[i] = control(new QLabel, IndexedName("Panel3D2", i));
     Panel3D2[i]->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    headings->addWidget(Panel3D2[i], i == 2 ? 2 : 1);
+    headings->addWidget(Panel3D2[i], i == 3 ? 1 : 0);
   }
   top->addLayout(headings);
   List1 = control(new QListWidget, "List1");
+  headings->setContentsMargins(List1->frameWidth() + kItemMargin, 0, 0, 0);
   List1->setMinimumSize(560, 200);
   top->addWidget(List1);
   auto* buttons = new QHBoxLayout;
@@ -46,6 +58,11 @@ void alarmhis_frm::Form_Load() {
   loadStarts();
   // This window keeps its designed font instead of the system font.
   setFont(QFont("Arial", 9));
+  // The lines are columns made of blanks, counted in bytes: they line up only in a
+  // fixed-pitch face whose full-width characters take two cells.
+  List1->setFont(FixedPitchFont(9));
+  const int cell = QFontMetrics(List1->font()).horizontalAdvance(QLatin1Char('0'));
+  for (int i = 0; i < 3; ++i) Panel3D2[i]->setFixedWidth(kColumnCells[i] * cell);
   setPlacement(Placement::TopLeft);
   AlarmMessageFileName = ReadAlarmMessageFileName(app());
 

@@ -31,6 +31,7 @@ motinf_frm::motinf_frm(App& app) : ExchangeForm(app, "motinf_frm", HelpRule::Whi
     grid->addWidget(Panel3D1[i + 1], i + 1, 0);
     grid->addWidget(Panel3D2[i], i + 1, 1);
   }
+  Panel3D2[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // the motor's name, not a number
   Command3D1 = control(new QPushButton(this), "Command3D1");
   grid->addWidget(Command3D1, 3, 1, Qt::AlignRight);
   connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });

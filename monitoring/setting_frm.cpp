@@ -26,7 +26,6 @@ setting_frm::setting_frm(App& app) : ExchangeForm(app, "setting_frm", HelpRule::
   Image1 = control(new MetafileView(this), "Image1");
   Image1->setFixedSize(300, 180);
   Panel3D2 = control(MakeValueBox(this, 300), "Panel3D2");
-  Panel3D2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Command3D1 = control(new QPushButton(this), "Command3D1");
   Command3D1->setMinimumWidth(90);
   connect(Command3D1, &QPushButton::clicked, this, &setting_frm::Command3D1_Click);

@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "parameters/changed_list.h"
 #include "parameters/parameter_editor.h"
+#include "platform/desktop.h"
 #include "window_kit/param_grid_view.h"
 
 namespace tavrin {
@@ -22,11 +23,7 @@ paralist_frm::paralist_frm(App& app, QWidget* parent) : ChildForm(app, "paralist
   resize(TwipsToPixels(8220), TwipsToPixels(3690));
   list1_ = control(new QListWidget(this), "List1");
   list1_->setGeometry(Twips(600, 600, 7425, 2190));
-  QFont fixed("Courier New");
-  fixed.setPointSizeF(9.75);
-  fixed.setStyleHint(QFont::TypeWriter);
-  fixed.setFixedPitch(true);
-  list1_->setFont(fixed);
+  list1_->setFont(FixedPitchFont(9.75));
   static const int lefts[4] = {600, 1440, 5400, 6720};
   QFont heading("Arial");
   heading.setPointSizeF(8.25);

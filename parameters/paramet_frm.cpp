@@ -14,6 +14,7 @@
 #include "core/window_services.h"
 #include "parameters/sendsel_frm.h"
 #include "platform/cp932.h"
+#include "platform/desktop.h"
 #include "window_kit/param_grid_view.h"
 
 namespace tavrin {
@@ -53,6 +54,7 @@ paramet_frm::paramet_frm(App& app, QWidget* parent)
   grid_ = control(new ParamGridView(editor_.grid(), panel3_), "Grid1");
   panel4_ = control(new QLabel(this), "Panel3D4");
   text1_ = control(new QLineEdit(this), "Text1");
+  AlignAsNumber(text1_);
   command3d2_ = control(new QPushButton(this), "Command3D2");
   panel8_ = control(new QLabel("IV:", this), "Panel3D8");
   panel5_ = control(new QLabel(this), "Panel3D5");

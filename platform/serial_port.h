@@ -41,6 +41,8 @@ class SerialPort {
   // The port's events (receive overflow). The handler is called from the event loop,
   // never from inside a read.
   virtual void setEventHandler(std::function<void(int)> handler) = 0;
+  // Why the last open failed, naming the device, for the log; empty when unknown.
+  virtual std::string openFailure() const { return {}; }
 };
 
 // An in-memory port for tests. Written bytes go to a peer (the simulated amplifier), which

@@ -11,9 +11,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 
 #include "platform/cp932.h"
 #include "platform/failure.h"
@@ -55,16 +55,52 @@ class PrinterJob : public PrintJob {
   std::unique_ptr<QPagedPaintDevice> device_;
 };
 
-std::unique_ptr<PrintJob> PdfJob(const QString& path, const QString& title) {
+std::unique_ptr<QPdfWriter> PdfWriter(const QString& path, const QString& title) {
   auto writer = std::make_unique<QPdfWriter>(path);
   writer->setTitle(title);
   writer->setResolution(600);
   writer->setPageSize(QPageSize(QPageSize::A4));
   writer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-  return std::make_unique<PrinterJob>(std::move(writer));
+  return writer;
 }
 
+std::unique_ptr<PrintJob> PdfJob(const QString& path, const QString& title) {
+  return std::make_unique<PrinterJob>(PdfWriter(path, title));
+}
+
+// A printout that stands in for paper: the user learns where it went.
+class PdfFileJob : public PrintJob {
+ public:
+  PdfFileJob(const QString& path, const QString& title) : path_(path), writer_(PdfWriter(path, title)) {}
+  QPagedPaintDevice* device() override { return writer_.get(); }
+  bool finish() override {
+    writer_.reset();  // the document is written when the device goes
+    if (!QFileInfo::exists(path_)) return false;
+    std::fprintf(stderr, "tavrin5k: no printer; the printout was saved as %s\n", QFile::encodeName(path_).constData());
+    std::fflush(stderr);
+    return true;
+  }
+
+ private:
+  QString path_;
+  std::unique_ptr<QPdfWriter> writer_;
+};
+
+// A file name's limit is 255 bytes; the prefix and the stamp take about 30 of them.
+constexpr int kTitleBytes = 200;
+
 }  // namespace
+
+QString PrintoutFileName(const QString& title, const QDateTime& when) {
+  QString safe;
+  for (QChar c : title) safe += c == QLatin1Char('/') || c.category() == QChar::Other_Control ? QChar('_') : c;
+  while (safe.toUtf8().size() > kTitleBytes) {
+    safe.chop(1);
+    if (!safe.isEmpty() && safe.back().isHighSurrogate()) safe.chop(1);
+  }
+  if (safe.isEmpty()) safe = "printout";
+  return "tavrin5k-" + safe + "-" + when.toString("yyyyMMdd-hhmmss") + ".pdf";
+}
 
 std::unique_ptr<PrintJob> SystemPrinter::start(const QString& title) {
   QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -74,13 +110,8 @@ std::unique_ptr<PrintJob> SystemPrinter::start(const QString& title) {
     return std::make_unique<PrinterJob>(std::move(printer));
   }
   QString dir = qEnvironmentVariable("TAVRIN5K_PRINT_DIR", QDir::homePath());
-  QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
-  QString safeTitle = title;
-  safeTitle.replace(QRegularExpression("[^A-Za-z0-9_.-]"), "_");
-  if (safeTitle.isEmpty()) safeTitle = "printout";
-  QString path = QDir(dir).filePath("tavrin5k-" + safeTitle + "-" + stamp + ".pdf");
   if (!QFileInfo(dir).isDir()) throw RuntimeFailure(kDeviceUnavailable, "no printer");
-  return PdfJob(path, title);
+  return std::make_unique<PdfFileJob>(QDir(dir).filePath(PrintoutFileName(title, QDateTime::currentDateTime())), title);
 }
 
 std::unique_ptr<PrintJob> PdfPrinter::start(const QString& title) {

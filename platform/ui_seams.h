@@ -2,6 +2,7 @@
 // Seams for what asks the user or reaches outside the program: the file dialog, the printer,
 // the help viewer and the busy mouse pointer. Each has a real and a test implementation.
 
+#include <QDateTime>
 #include <QFont>
 #include <QString>
 #include <memory>
@@ -60,11 +61,17 @@ class Printer {
 };
 
 // The system's default printer; with none configured, a PDF file in the user's folder
-// ($TAVRIN5K_PRINT_DIR, else the home folder) named after the document and the time.
+// ($TAVRIN5K_PRINT_DIR, else the home folder) named after the document and the time, and a
+// line on standard error that names the file once it is written.
 class SystemPrinter : public Printer {
  public:
   std::unique_ptr<PrintJob> start(const QString& title) override;
 };
+
+// The name of the PDF file of a printout: "tavrin5k-<title>-<stamp>.pdf". The title keeps its
+// characters (Japanese ones too); only "/" and control characters become "_", and a title
+// too long for a file name is cut.
+QString PrintoutFileName(const QString& title, const QDateTime& when);
 
 // Prints every document to a numbered PDF file: <stem>-1.pdf, <stem>-2.pdf ...
 class PdfPrinter : public Printer {

@@ -12,6 +12,7 @@
 #include "monitoring/status_value.h"
 #include "parameters/parameter_editor.h"
 #include "platform/cp932.h"
+#include "platform/desktop.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "position_tables/table_editor.h"
@@ -41,6 +42,7 @@ teaching_frm::teaching_frm(App& app) : ExchangeForm(app, "teaching_frm", HelpRul
   for (int i = 0; i < 4; ++i) panel2_[i] = makeLabel(IndexedName("Panel3D2", i), true, 130);
   panel3_ = makeLabel("Panel3D3", false);
   text1_ = control(new QLineEdit(this), "Text1");
+  AlignAsNumber(text1_);
   for (int i = 0; i < 2; ++i) {
     command3d1_[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     command3d1_[i]->setAutoDefault(false);

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "platform/cp932.h"
+#include "platform/desktop.h"
 
 namespace tavrin {
 
@@ -41,6 +42,7 @@ QLabel* ExchangeForm::makeLabel(const std::string& name, bool valuePanel, int va
   if (valuePanel) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(valueWidth);
+    AlignAsNumber(label);
   }
   return label;
 }

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "core/child_window.h"
+#include "platform/desktop.h"
 
 namespace tavrin {
 
@@ -14,7 +15,7 @@ namespace {
 Qt::Alignment ToQt(CellAlign a) {
   switch (a) {
     case CellAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case CellAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case CellAlign::Right: return kNumberAlignment;
     case CellAlign::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
     case CellAlign::Default: break;
   }

@@ -2,12 +2,14 @@
 
 #include <QLabel>
 
+#include "platform/desktop.h"
+
 namespace tavrin {
 
 QLabel* MakeValueBox(QWidget* parent, int minimumWidth) {
   auto* box = new QLabel(parent);
   box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  AlignAsNumber(box);
   box->setMinimumWidth(minimumWidth);
   box->setContentsMargins(4, 1, 4, 1);
   return box;

@@ -45,11 +45,13 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, BuildsTheTenMenusFromMenuinf) {
   load();
   EXPECT_EQ(main->LoadFailed, 0);
-  EXPECT_EQ(main->mainmenu(0)->title(), "File");
-  EXPECT_EQ(main->mainmenu(9)->title(), "Help");
-  EXPECT_EQ(itemText(1, 3), "Exit");
-  EXPECT_EQ(itemText(5, 9), "VC automatic offset");
-  EXPECT_EQ(itemText(10, 1), "Version information");
+  // The captions keep their access keys: Alt+F opens the File menu, X then ends the program.
+  EXPECT_EQ(main->mainmenu(0)->title(), "&File");
+  EXPECT_EQ(QKeySequence::mnemonic(main->mainmenu(0)->title()), QKeySequence(Qt::ALT | Qt::Key_F));
+  EXPECT_EQ(main->mainmenu(9)->title(), "&Help");
+  EXPECT_EQ(itemText(1, 3), "E&xit");
+  EXPECT_EQ(itemText(5, 9), "V&C automatic offset");
+  EXPECT_EQ(itemText(10, 1), "&Version information");
   EXPECT_EQ(rig.app->core.TitleText, "Servo Amplifier Setup Software");
   EXPECT_NE(main->findChild<QAction*>("submenu4(2)"), nullptr);
   // File items Open, Save As and Print start disabled; Exit stays enabled.

@@ -18,6 +18,7 @@
 #include "core/settings_dialogs.h"
 #include "core/version_window.h"
 #include "platform/registry.h"
+#include "platform/termios_serial_port.h"
 #include "tests/support/cases.h"
 #include "tests/support/window_rig.h"
 
@@ -132,6 +133,21 @@ TEST_F(StartupTest, FailedConfiguredPortRunsOnClosed) {
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0059"});
   EXPECT_EQ(rig.app->core.PortOpenFailed, 1);
   EXPECT_FALSE(rig.port.isOpen());
+}
+
+TEST_F(StartupTest, FailedPortIsNamedWithTheSystemsReasonOnStandardError) {
+  setSysfix(1, 1, 7, 0);
+  TermiosSerialPort missing([](int n) { return "/nonexistent/ttyUSB" + std::to_string(n - 1); });
+  rig.app->platform.port = &missing;
+  testing::internal::CaptureStderr();
+  StartupOutcome out = start();
+  const std::string log = testing::internal::GetCapturedStderr();
+  rig.app->platform.port = &rig.port;
+  ASSERT_NE(out.main, nullptr);
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0059"});
+  EXPECT_NE(log.find("tavrin5k: serial port 7 cannot be opened: /nonexistent/ttyUSB6: No such file or directory\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(StartupTest, MissingSettingsFileIsNamedAndEndsTheProgram) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 
@@ -109,6 +110,43 @@ TEST(AlarmHistoryWindow, ActiveFlagFollowsActivationAndAFailedReadCloses) {
   EXPECT_EQ(h.rig.messages(), std::vector<std::string>{"0001"});
   EXPECT_FALSE(h.rig.isOpen("alarmhis_frm"));
   EXPECT_EQ(h.rig.app->alarm.AlarmWindowActive, 0);
+}
+
+// The lines are columns made of blanks counted in bytes; a Japanese name (two bytes a
+// character) must not push the time out of its column or away from its heading.
+TEST(AlarmHistoryWindow, TimesLineUpUnderTheirHeadingWhateverTheNames) {
+  HistoryWindow h(1);
+  {
+    // The name of alarm 16 in Japanese, as installations carry it.
+    std::string messages = test::ReadFile(h.rig.file("alarm1.dat"));
+    const std::size_t record = messages.find("16 ");
+    ASSERT_NE(record, std::string::npos);
+    std::string name = "\x83\x47\x83\x93\x83\x52\x81\x5B\x83\x5F\x92\xCA\x90\x4D\x88\xD9\x8F\xED";  // エンコーダ通信異常
+    name.resize(23, ' ');
+    messages.replace(record + 14, 23, name);
+    test::WriteFile(h.rig.file("alarm1.dat"), messages);
+  }
+  h.rig.amp->raiseAlarm("16");
+  h.rig.amp->raiseAlarm("32");
+  h.rig.amp->clearAlarm();
+  h.rig.alarms().historyTimes = {15100, 15000};
+  h.open();
+  h.form->resize(700, 400);
+  h.tick();
+  auto* list = h.form->findChild<QListWidget*>("List1");
+  ASSERT_EQ(list->count(), 10);
+  const QFontMetrics metrics(list->font());
+  std::vector<int> timeLefts;
+  for (int row : {0, 1}) {
+    const QString text = list->item(row)->text();
+    const int timeAt = text.lastIndexOf(QLatin1Char(' ')) + 1;
+    const QRect cell = list->visualItemRect(list->item(row));
+    timeLefts.push_back(list->viewport()->mapTo(h.form, cell.topLeft()).x() + metrics.horizontalAdvance(text.left(timeAt)));
+  }
+  EXPECT_TRUE(list->item(1)->text().contains(QString::fromUtf8("エンコーダ通信異常")));
+  EXPECT_EQ(timeLefts[0], timeLefts[1]);
+  auto* heading = h.form->findChild<QLabel*>("Panel3D2(3)");
+  EXPECT_NEAR(heading->mapTo(h.form, QPoint(0, 0)).x(), timeLefts[0], 8);
 }
 
 }  // namespace

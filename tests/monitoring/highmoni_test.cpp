@@ -82,9 +82,9 @@ TEST_F(HighSpeedMonitor, SlotsFollowListOrderAndThePollStartsWhenTheDialogCloses
   std::size_t before = rig->logSize();
   monitor->Timer1_Timer();
   EXPECT_EQ(rig->keysSince(before), (std::vector<std::string>{"0502", "0502", "0502"}));
-  EXPECT_EQ(panel("Panel3D3", 0), "300");
+  EXPECT_EQ(panel("Panel3D3", 0), test::ShownItem(rig->model(), 2, 0));
   monitor->Timer1_Timer();
-  EXPECT_EQ(panel("Panel3D3", 0), "303");
+  EXPECT_EQ(panel("Panel3D3", 0), test::ShownItem(rig->model(), 2, 1));
 
   // Opening the dialog again shows the choice selected; Cancel changes nothing.
   EXPECT_EQ(choose({}, 1), (std::vector<int>{2, 5, 9}));

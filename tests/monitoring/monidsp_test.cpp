@@ -23,11 +23,6 @@ std::string Label(MonitorRig& rig, QWidget* w, const std::string& array, int i) 
   return rig.text<QLabel>(w, array + "(" + std::to_string(i) + ")");
 }
 
-// What the window shows for an item field, by the status value rule.
-std::string Shown(const std::string& field) {
-  return StatusValueDisplayText(std::string("\x02") + "A" + field + "\x03" + "00");
-}
-
 TEST(StatusMonitor, OpensWithNamesAndUnitsThenShowsChangingValues) {
   MonitorRig rig(1);
   rig.amp->model<ampsim::DiagnosisModel>().setWord("20001E56", "0001");
@@ -47,13 +42,16 @@ TEST(StatusMonitor, OpensWithNamesAndUnitsThenShowsChangingValues) {
   std::size_t before = rig.logSize();
   w->Timer1_Timer();
   EXPECT_EQ(rig.keysSince(before), Repeat("0502", 15));
-  EXPECT_EQ(Label(rig, w, "Label2", 0), Shown(ampsim::MovingItemField(0, 0)));
-  EXPECT_EQ(Label(rig, w, "Label2", 3), Shown(ampsim::MovingItemField(3, 0)));
-  EXPECT_EQ(Label(rig, w, "Label2", 0), "100");
-  w->Timer1_Timer();
-  EXPECT_EQ(Label(rig, w, "Label2", 0), "101");
-  EXPECT_EQ(Label(rig, w, "Label2", 1), Shown(ampsim::MovingItemField(1, 1)));
-  EXPECT_EQ(Label(rig, w, "Label2", 6), Shown(ampsim::MovingItemField(6, 1)));  // hex text
+  const ampsim::MonitorModel& model = rig.model();
+  EXPECT_EQ(Label(rig, w, "Label2", 0), test::ShownItem(model, 0, 0));
+  EXPECT_EQ(Label(rig, w, "Label2", 3), test::ShownItem(model, 3, 0));
+  const std::string speed = Label(rig, w, "Label2", 13);
+  EXPECT_EQ(speed, test::ShownItem(model, 13, 0));
+  // Tick by tick the motor speeds up.
+  for (int i = 0; i < 5; ++i) w->Timer1_Timer();
+  EXPECT_EQ(Label(rig, w, "Label2", 1), test::ShownItem(model, 1, 5));
+  EXPECT_EQ(Label(rig, w, "Label2", 13), test::ShownItem(model, 13, 5));
+  EXPECT_GT(std::stoi(Label(rig, w, "Label2", 13)), std::stoi(speed));
 }
 
 TEST(StatusMonitor, TheTimerDrivesThePoll) {

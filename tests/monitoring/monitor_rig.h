@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "monitoring/status_value.h"
 #include "monitoring/register_monitor.h"
 #include "tests/support/window_rig.h"
 #include "tools/ampsim/monitor_model.h"
@@ -17,6 +18,11 @@ inline void FillUnitNames(App& app) {
   app.core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
   app.core.LengthUnitNames = {"mm", "inch"};
   app.core.FeedUnitNames = {"mm/min", "inch/min"};
+}
+
+// What a monitor window shows for the simulated item after n reads, by the status value rule.
+inline std::string ShownItem(const ampsim::MonitorModel& model, int item, long n) {
+  return StatusValueDisplayText(std::string("\x02") + "A" + ampsim::MovingItemField(model, item, n) + "\x03" + "00");
 }
 
 class MonitorRig : public WindowRig {
