@@ -60,15 +60,16 @@ ChildForm* MdiWindowManager::host(ChildForm* form) {
   frame->setWindowTitle(form->windowTitle());
   frame->installEventFilter(this);
   QPointer<ChildForm> guard(form);
-  place(frame, form, requested);
-  frame->show();
   {
+    // The first activation may start an exchange that holds the user-interface thread (or a
+    // confirmation box before it): the window is shown and paints itself, frame and
+    // controls, as the active child first. Painting runs no other event, so no other
+    // window's exchange can start meanwhile.
     QScopedValueRollback<bool> hold(holdActivation_, true);
+    place(frame, form, requested);
+    frame->show();
     area_->setActiveSubWindow(frame);
   }
-  // The first activation may start an exchange that holds the user-interface thread (or a
-  // confirmation box before it): the window paints itself, frame and controls, as the active
-  // child first. Painting runs no other event, so no other window's exchange can start.
   if (guard) frame->repaint();
   if (guard && current_ != form && area_->activeSubWindow() == frame) onSubWindowActivated(frame);
   return guard;
