@@ -137,7 +137,7 @@ TEST(Metafile, UnknownRecordsAreSkipped) {
   WmfBuilder b;
   b.window(0, 0, 100, 100).nullPen().brush(kRed).select(0).select(1);
   b.record(0x0999, {1, 2, 3});     // no such record
-  b.record(0x0817, {0, 0, 0, 0, 10, 10, 90, 90});  // an arc: not drawn by this player
+  b.record(0x0548, {0, 0, 0, 0, 10, 10, 90, 90});  // an extended flood fill: not drawn by this player
   b.rectangle(0, 0, 100, 100);
   QImage image = Render(Metafile::fromBytes(b.bytes(false)), 50, 50);
   EXPECT_EQ(At(image, 25, 25), QColor(Qt::red));
