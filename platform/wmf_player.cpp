@@ -442,6 +442,8 @@ void Player::createFont(const Params& a) {
   o.font.setStrikeOut(a.byte(12) != 0);
   o.charset = a.byte(13);
   const std::string face = a.cString(18, 32);
+  // The Symbol font has only its own character set, whichever set the picture asks for.
+  if (QString::fromLatin1(face).compare("Symbol", Qt::CaseInsensitive) == 0) o.charset = kSymbolCharset;
   if (!face.empty()) o.font.setFamily(DecodeText(face, o.charset));
   addObject(o);
 }

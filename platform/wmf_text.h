@@ -8,6 +8,8 @@
 
 namespace tavrin::wmf {
 
+constexpr int kSymbolCharset = 2;
+
 struct DecodedChar {
   QString text;       // one character (U+FFFD when its bytes are not valid in the set)
   std::size_t bytes;  // how many bytes of the string it took
