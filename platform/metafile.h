@@ -31,7 +31,11 @@ struct MetafileLimits {
   // Shapes with more points than this, and everything after plainAfterWork, are drawn plain:
   // no antialiasing, dashed pens solid, wide pens one pixel.
   std::size_t plainShapePoints = 4000;
-  std::size_t plainAfterWork = 200'000;
+  std::size_t plainAfterWork = 20'000;
+  // A dashed or wide outline longer than this many target pixels is drawn plain too: its
+  // cost grows with its length, and a self-crossing one costs seconds long before it has
+  // many points.
+  double plainOutlinePixels = 20'000;
   // Drawing stops once this much work is done or the time budget is used up.
   std::size_t maxWork = 3'000'000;
   std::int64_t timeBudgetMs = 500;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t kMaxObjects = 4096;
 constexpr std::size_t kMaxSavedStates = 64;
+constexpr std::size_t kMaxRegionRects = 4096;
 // A logical unit drawn smaller or larger than this many target pixels is a mapping no sane
 // picture uses; nothing is drawn under it.
 constexpr double kMinScale = 1e-6;
@@ -45,7 +46,7 @@ Player::Player(QPainter& painter, const QRectF& target, const QRect& frame, cons
   base_ = p_.worldTransform();
   if (p_.hasClipping()) {
     outerClipped_ = true;
-    outerClip_ = p_.clipPath();  // in the coordinates of base_
+    outerClip_ = p_.clipRegion();  // in the coordinates of base_
   }
   state_.font.setPixelSize(12);
   if (frame.width() != 0 && frame.height() != 0) {
@@ -97,11 +98,11 @@ void Player::applyBackground() {
 void Player::applyClip() {
   const QTransform world = p_.worldTransform();
   p_.setWorldTransform(base_);
-  QPainterPath clip;
-  clip.addRect(target_);
-  if (outerClipped_) clip = clip.intersected(outerClip_);
-  if (state_.clipped) clip = clip.intersected(state_.clip);
-  p_.setClipPath(clip);
+  // Regions of whole pixels keep clipping cheap: drawing under a path clip costs many times more.
+  QRegion clip(target_.toAlignedRect());
+  if (outerClipped_) clip &= outerClip_;
+  if (state_.clipped) clip &= state_.clip;
+  p_.setClipRegion(clip);
   p_.setWorldTransform(world);
 }
 
@@ -114,24 +115,43 @@ void Player::applyState() {
   p_.setFont(state_.font);
 }
 
-bool Player::prepare(std::size_t points) {
+bool Player::outlineCostly(const QPolygonF& outline) const {
+  const QPen& pen = state_.pen;
+  if (pen.style() == Qt::NoPen) return false;
+  const QTransform& m = p_.worldTransform();
+  const double scale = std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+  if (pen.style() == Qt::SolidLine && pen.widthF() * scale <= 1.5) return false;
+  double length = 0;
+  QPointF last = m.map(outline.value(0));
+  for (const QPointF& point : outline) {
+    const QPointF next = m.map(point);
+    length += std::abs(next.x() - last.x()) + std::abs(next.y() - last.y());
+    last = next;
+    if (length > limits_.plainOutlinePixels) return true;
+  }
+  return false;
+}
+
+bool Player::prepare(std::size_t points, const QPolygonF* outline) {
   if (degenerate_) return false;
   work_ += points;
-  const bool plain = points > limits_.plainShapePoints || work_ > limits_.plainAfterWork;
-  p_.setRenderHint(QPainter::Antialiasing, !plain);
+  const bool plain = points > limits_.plainShapePoints || work_ > limits_.plainAfterWork ||
+                     (outline != nullptr && outlineCostly(*outline));
+  // Painter state is set only when it changes: a picture of many small records is mostly this.
+  if (p_.testRenderHint(QPainter::Antialiasing) == plain) p_.setRenderHint(QPainter::Antialiasing, !plain);
   QPen pen = state_.pen;
   if (plain && pen.style() != Qt::NoPen) {
     pen.setStyle(Qt::SolidLine);
     pen.setWidth(0);
   }
-  p_.setPen(pen);
+  if (p_.pen() != pen) p_.setPen(pen);
   QBrush brush = state_.brush;
   if (brush.style() == Qt::TexturePattern) {
     // Patterns repeat in device pixels, whatever the mapping.
     const QTransform w = p_.worldTransform();
     brush.setTransform(QTransform(w.m11(), w.m12(), w.m21(), w.m22(), 0, 0).inverted());
   }
-  p_.setBrush(brush);
+  if (p_.brush() != brush) p_.setBrush(brush);
   return true;
 }
 
@@ -223,22 +243,30 @@ bool Player::mappingRecord(std::uint16_t function, const Params& a) {
   return true;
 }
 
+QRegion Player::toRegion(const std::vector<QRectF>& rects) const {
+  const QTransform m = mapping();
+  QRegion region;
+  for (const QRectF& r : rects) {
+    const QRectF t = m.mapRect(r);
+    if (!std::isfinite(t.left()) || !std::isfinite(t.right()) || !std::isfinite(t.top()) || !std::isfinite(t.bottom()))
+      continue;
+    // Pixels whose centres lie inside; coordinates far outside the target are cut to it first.
+    const QRectF cut = t.intersected(target_.adjusted(-1, -1, 1, 1));
+    if (cut.isEmpty()) continue;
+    region += QRect(QPoint(qRound(cut.left()), qRound(cut.top())), QPoint(qRound(cut.right()) - 1, qRound(cut.bottom()) - 1));
+  }
+  return region;
+}
+
 bool Player::clipRecord(std::uint16_t function, const Params& a) {
   DcState& s = state_;
-  QPainterPath logical;
   switch (function) {
     case kIntersectClipRect:
     case kExcludeClipRect: {
       if (!a.hasWords(4)) return true;
-      logical.addRect(a.box(0));
-      const QPainterPath mapped = mapping().map(logical);
-      if (function == kIntersectClipRect) {
-        s.clip = s.clipped ? s.clip.intersected(mapped) : mapped;
-      } else {
-        QPainterPath whole;
-        whole.addRect(target_);
-        s.clip = (s.clipped ? s.clip : whole).subtracted(mapped);
-      }
+      const QRegion mapped = toRegion({a.box(0)});
+      const QRegion current = s.clipped ? s.clip : QRegion(target_.toAlignedRect());
+      s.clip = function == kIntersectClipRect ? current & mapped : current - mapped;
       s.clipped = true;
       break;
     }
@@ -246,7 +274,7 @@ bool Player::clipRecord(std::uint16_t function, const Params& a) {
       if (!a.hasWords(1)) return true;
       const std::size_t index = a.u16(0);
       if (index < objects_.size() && objects_[index].kind == Object::Region) {
-        s.clip = mapping().map(objects_[index].region);
+        s.clip = toRegion(objects_[index].region);
         s.clipped = true;
       } else {
         s.clipped = false;  // no region: clipping is removed
@@ -257,7 +285,7 @@ bool Player::clipRecord(std::uint16_t function, const Params& a) {
       if (!a.hasWords(2) || !s.clipped) return true;
       const QTransform m = mapping();
       const QPointF offset = m.map(a.yx(0)) - m.map(QPointF(0, 0));
-      s.clip.translate(offset);
+      if (std::abs(offset.x()) < 1e6 && std::abs(offset.y()) < 1e6) s.clip.translate(offset.toPoint());
       break;
     }
     default: return false;
@@ -313,7 +341,7 @@ bool Player::shape(std::uint16_t function, const Params& a) {
     case kPolyline:
     case kPolygon: {
       QPolygonF points;
-      if (!ReadPoints(a, 0, points) || !prepare(static_cast<std::size_t>(points.size()))) return true;
+      if (!ReadPoints(a, 0, points) || !prepare(static_cast<std::size_t>(points.size()), &points)) return true;
       if (function == kPolyline) p_.drawPolyline(points);
       else p_.drawPolygon(points, state_.fillRule);
       return true;
@@ -344,17 +372,19 @@ void Player::polyPolygon(const Params& a) {
   std::size_t total = 0;
   for (std::size_t i = 0; i < polygons; ++i) total += a.u16(1 + i);
   std::size_t word = 1 + polygons;
-  if (!a.hasWords(word + 2 * total) || !prepare(total)) return;
+  if (!a.hasWords(word + 2 * total) || degenerate_) return;
   QPainterPath path;
   path.setFillRule(state_.fillRule);
+  QPolygonF all;
   for (std::size_t i = 0; i < polygons; ++i) {
     QPolygonF points;
     for (std::size_t k = 0; k < a.u16(1 + i); ++k, word += 2) points << a.point(word);
     if (points.isEmpty()) continue;
+    all << points;
     path.addPolygon(points);
     path.closeSubpath();
   }
-  p_.drawPath(path);
+  if (prepare(total, &all)) p_.drawPath(path);
 }
 
 void Player::arc(std::uint16_t function, const Params& a) {
@@ -460,12 +490,11 @@ void Player::createRegion(const Params& a) {
     const std::size_t count = a.u16(word);
     const double top = a.s16(word + 1), bottom = a.s16(word + 2);
     if (!a.hasWords(word + 4 + count)) break;
-    for (std::size_t k = 0; k + 1 < count; k += 2)
-      o.region.addRect(QRectF(QPointF(a.s16(word + 3 + k), top), QPointF(a.s16(word + 4 + k), bottom)).normalized());
+    for (std::size_t k = 0; k + 1 < count && o.region.size() < kMaxRegionRects; k += 2)
+      o.region.push_back(QRectF(QPointF(a.s16(word + 3 + k), top), QPointF(a.s16(word + 4 + k), bottom)).normalized());
     word += 4 + count;
   }
-  if (scans == 0 && a.hasWords(11)) o.region.addRect(QRectF(a.point(7), a.point(9)).normalized());
-  o.region = o.region.simplified();
+  if (scans == 0 && a.hasWords(11)) o.region.push_back(QRectF(a.point(7), a.point(9)).normalized());
   addObject(o);
 }
 
@@ -491,7 +520,7 @@ void Player::selectObject(const Params& a) {
       state_.charset = o.charset;
       break;
     case Object::Region:
-      state_.clip = mapping().map(o.region);
+      state_.clip = toRegion(o.region);
       state_.clipped = true;
       break;
     default: return;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 #include <cstdint>
 #include <vector>
@@ -24,7 +26,7 @@ struct Object {
   QFont font;
   int escapement = 0;
   int charset = 1;
-  QPainterPath region;  // logical units
+  std::vector<QRectF> region;  // logical units
 };
 
 enum MapMode { kMmText = 1, kMmLoMetric, kMmHiMetric, kMmLoEnglish, kMmHiEnglish, kMmTwips, kMmIsotropic, kMmAnisotropic };
@@ -49,7 +51,7 @@ struct DcState {
   QRectF referenceViewport;  // the first viewport the picture set: it fills the target
   QPointF current;
   bool clipped = false;
-  QPainterPath clip;  // in target space
+  QRegion clip;  // in target pixels
 };
 
 class Player {
@@ -65,11 +67,15 @@ class Player {
   void applyWindow();
   void applyBackground();
   void applyClip();
+  // Logical rectangles as the target pixels they cover.
+  QRegion toRegion(const std::vector<QRectF>& rects) const;
   void applyState();
   // Before a shape of the given number of points: false when nothing may be drawn (a
   // degenerate mapping or no work left). Large shapes are drawn plain (no antialiasing,
   // dashes solid) so that their cost stays bounded.
-  bool prepare(std::size_t points);
+  bool prepare(std::size_t points, const QPolygonF* outline = nullptr);
+  // True when the pen's dashes or width make the outline's length decide its cost.
+  bool outlineCostly(const QPolygonF& outline) const;
 
   bool shape(std::uint16_t function, const Params& a);
   bool mappingRecord(std::uint16_t function, const Params& a);
@@ -103,7 +109,7 @@ class Player {
   QRectF target_;
   QRect frame_;
   QTransform base_;
-  QPainterPath outerClip_;  // the painter's own clip, in target space
+  QRegion outerClip_;  // the painter's own clip, in target pixels
   bool outerClipped_ = false;
   MetafileLimits limits_;
   DcState state_;
