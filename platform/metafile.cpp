@@ -20,6 +20,7 @@ constexpr std::size_t kHeaderBytes = 18;
 constexpr std::uint64_t kMaxFileBytes = 16u * 1024u * 1024u;
 // The clock is asked once per this many records.
 constexpr std::size_t kRecordsPerClockCheck = 64;
+constexpr std::size_t kLargeRecordBytes = 4096;
 
 }  // namespace
 
@@ -105,7 +106,10 @@ void Metafile::play(QPainter& painter, const QRectF& target, const MetafileLimit
       if (function == kEof) break;
       const std::size_t length = static_cast<std::size_t>(words) * 2;
       if (!player.record(function, Params(d + at + 6, length - 6))) break;
-      if (++count % kRecordsPerClockCheck == 0 && clock.nowMs() - start > limits.timeBudgetMs) break;
+      // Large records (bitmaps, long point lists) may each take a while: the clock is asked
+      // after every one of them.
+      const bool check = ++count % kRecordsPerClockCheck == 0 || length > kLargeRecordBytes;
+      if (check && clock.nowMs() - start > limits.timeBudgetMs) break;
       at += length;
     }
   }

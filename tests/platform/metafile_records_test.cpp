@@ -306,13 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       b.record(0x0201, {Lo(0xFF0000), Hi(0xFF0000)}).record(0x0102, {1});
                       b.font(10, 0).select(2).withBytes(0x0A32, {60, 60, 1, 2, 10, 10, 40, 40}, ".");
                     },
-                    {{20, 20, kB}, {50, 50, kW}}},
-        PictureCase{"clipped text stays in its rectangle",
-                    [](WmfBuilder& b) {
-                      // A huge black block character clipped to a tiny rectangle.
-                      b.font(90, 0).select(2).record(0x0102, {1}).withBytes(0x0A32, {5, 0, 1, 4, 0, 0, 10, 10}, "M");
-                    },
-                    {{50, 50, kW}, {15, 60, kW}, {20, 40, kW}}}),
+                    {{20, 20, kB}, {50, 50, kW}}}),
     ByName());
 
 // ---- Degenerate frames and transforms: nothing that could fault is drawn.
@@ -325,7 +319,7 @@ struct DegenerateCase {
 class MetafileDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
 
 TEST_P(MetafileDegenerate, PlaysWithoutFaultAndDrawsNothingWild) {
-  for (QSize size : {QSize(64, 40), QSize(1, 1), QSize(800, 3)}) {
+  for (QSize size : {QSize(64, 40), QSize(200, 100), QSize(1, 1), QSize(800, 3)}) {
     const QImage image = Render(GetParam().bytes(), size.width(), size.height());
     ASSERT_FALSE(image.isNull());
   }
@@ -341,6 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MetafileDegenerate,
     ::testing::Values(
         DegenerateCase{"frame one unit wide", [] { return TextAfter(WmfBuilder(), true, {0, 0, -1, 10000}); }},
+        DegenerateCase{"frame one unit wide and short", [] { return TextAfter(WmfBuilder(), true, {0, 0, -1, 3000}); }},
         DegenerateCase{"frame one unit high", [] { return TextAfter(WmfBuilder(), true, {0, 0, 30000, 1}); }},
         DegenerateCase{"frame of extreme units", [] { return TextAfter(WmfBuilder(), true, {-32768, -32768, 32767, 32767}); }},
         DegenerateCase{"window of one unit", [] { return TextAfter(WmfBuilder().window(0, 0, 1, 30000), false); }},
@@ -391,6 +386,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CharsetCase{"lead byte cut off", 134, "A\xD6", QString::fromUtf8("A\uFFFD")}),
     ByName());
 
+TEST(MetafileText, ClippedTextStaysInItsRectangle) {
+  auto draw = [](int size) {
+    WmfBuilder b;
+    b.window(0, 0, 100, 100).font(90, 0).select(0).record(0x0102, {1});
+    b.withBytes(0x0A32, {5, 0, 1, 4, 0, 0, S(size), S(size)}, "M");
+    return Render(b.bytes());
+  };
+  auto darkOutside = [](const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += (x >= 10 || y >= 10) && image.pixelColor(x, y).lightness() < 128;
+    return dark;
+  };
+  EXPECT_GT(darkOutside(draw(100)), 50);  // the letter itself, in a rectangle that holds it
+  EXPECT_EQ(darkOutside(draw(10)), 0);
+}
+
 TEST(MetafileText, DoubleByteCharactersTakeTheSpacingOfBothBytes) {
   const auto chars = wmf::DecodeChars("a\xD6\xD0" "b", 134);
   ASSERT_EQ(chars.size(), 3u);
@@ -430,6 +442,21 @@ TEST(MetafileCost, PlayStopsWhenItsTimeIsUsedUp) {
   EXPECT_EQ(image.pixelColor(950, 50), QColor(Qt::white));  // the rest never reached
   limits.timeBudgetMs = 1'000'000;
   EXPECT_TRUE(Blue(Render(ManyLines(1000).bytes(), 1000, 100, limits).pixelColor(950, 50)));
+}
+
+// Each large record may take long on its own: the clock is asked after every one.
+TEST(MetafileCost, LargeRecordsAreTimedOneByOne) {
+  WmfBuilder b;
+  b.window(0, 0, 10, 1);
+  const std::string rows(64 * 64 * 3, '\0');  // black, 12 kB
+  for (int i = 0; i < 10; ++i) b.withBytes(0x0F43, {Lo(kSrcCopy), Hi(kSrcCopy), 0, 64, 64, 0, 0, 1, 1, 0, S(i)}, Dib(64, 64, 24, "", rows));
+  SteppingClock clock(100);
+  MetafileLimits limits;
+  limits.clock = &clock;
+  limits.timeBudgetMs = 250;
+  const QImage image = Render(b.bytes(), 100, 10, limits);
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(95, 5), QColor(Qt::white));
 }
 
 TEST(MetafileCost, WorkLimitEndsAPictureThatNeverStops) {
