@@ -195,11 +195,11 @@ void Bytes(App& app, FuzzedDataProvider& in, const std::string& bytes) {
   Guarded([&] { CheckValueRange(a, b); });
   Guarded([&] { HexOutOfRange(a, a, b); });
   Guarded([&] { UnitFromDigit(app, UnitTable::Speed, a); });
-  FieldNumber(b);
-  LeadingHex(b);
-  ParseInteger(b);
-  ParseHex(b);
-  FourDigits(b);
+  Guarded([&] { FieldNumber(b); });
+  Guarded([&] { LeadingHex(b); });
+  Guarded([&] { ParseInteger(b); });
+  Guarded([&] { ParseHex(b); });
+  Guarded([&] { FourDigits(b); });
 }
 
 // A file of the installation, or (for the ones an index names) the function that finds it.
