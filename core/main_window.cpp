@@ -8,6 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+#include <tuple>
 
 #include "core/app.h"
 #include "core/child_window.h"
@@ -105,6 +110,64 @@ void mdimain_frm::MDIForm_Activate() {
   if (LoadFailed == 1) QTimer::singleShot(0, this, [this] { close(); });
 }
 
+namespace {
+
+// Watches the message boxes shown while a file routine runs, passing each on: the routines
+// report a failure to read or write (a trapped run-time failure, a file failure) through
+// their own messages and return nothing.
+class FailureWatch : public MessageBoxes {
+ public:
+  explicit FailureWatch(App& app) : app_(app), inner_(app.platform.boxes) { app_.platform.boxes = this; }
+  ~FailureWatch() override { app_.platform.boxes = inner_; }
+  FailureWatch(const FailureWatch&) = delete;
+  FailureWatch& operator=(const FailureWatch&) = delete;
+  int show(const MessageBoxRequest& request) override {
+    if (request.code == kRunTimeFailureMessage || request.code == kFileFailureMessage) failed = true;
+    return inner_ ? inner_->show(request) : kButtonOk;
+  }
+  bool failed = false;
+
+ private:
+  static constexpr const char* kRunTimeFailureMessage = "0039";
+  static constexpr const char* kFileFailureMessage = "0012";
+  App& app_;
+  MessageBoxes* inner_;
+};
+
+// True when the open routine ran without reporting a failure.
+bool RunOpenRoutine(App& app, FileWindow& window) {
+  FailureWatch watch(app);
+  try {
+    window.openFileRoutine();
+  } catch (...) {
+    return false;
+  }
+  return !watch.failed;
+}
+
+// What identifies one version of a file: a save replaces the file with a new one.
+std::optional<std::tuple<dev_t, ino_t, std::int64_t, std::int64_t, off_t>> FileVersion(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::make_tuple(st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                         static_cast<std::int64_t>(st.st_mtim.tv_nsec), st.st_size);
+}
+
+// True when the save routine wrote the file: a refusal (nothing to save) or a failure leaves
+// the file as it was.
+bool RunSaveRoutine(FileWindow& window, const std::string& path) {
+  const auto before = FileVersion(path);
+  try {
+    window.saveFileRoutine();
+  } catch (...) {
+    return false;
+  }
+  const auto after = FileVersion(path);
+  return after && after != before;
+}
+
+}  // namespace
+
 void mdimain_frm::mainmenu_Click(int) {
   // A closed port is opened again on any menu title, unless opening failed at start-up or
   // the installation expects the port closed. Every failure here is ignored.
@@ -190,8 +253,10 @@ void mdimain_frm::dispatchItem(int menu, int index) {
 
 void mdimain_frm::fileMenu(int index) {
   if (index == 3) {
-    // Exit ends the program at once: no window's closing steps run.
-    if (exitProgram) exitProgram();
+    // Exit closes the main window as its close button does: every child's closing steps run
+    // (leaving test mode, asking about unsaved edits), and a child that refuses keeps the
+    // program running.
+    if (close() && exitProgram) exitProgram();
     return;
   }
   ChildForm* active = windows_->activeForm();
@@ -210,13 +275,13 @@ void mdimain_frm::fileMenu(int index) {
       if (!chosen || chosen->empty()) return;
       // The existing file is not deleted first: every save routine replaces it atomically,
       // so a refused or failed save keeps the user's file.
+      QLineEdit* box = file->fileNameBox();
+      const QString previousName = box ? box->text() : QString();
       c.CurrentFileName = *chosen;
-      if (QLineEdit* box = file->fileNameBox()) box->setText(QString::fromLocal8Bit(chosen->c_str()));
-      try {
-        if (index == 0) file->openFileRoutine();
-        else file->saveFileRoutine();
-      } catch (...) {
-      }
+      if (box) box->setText(QString::fromLocal8Bit(chosen->c_str()));
+      const bool done = index == 0 ? RunOpenRoutine(app_, *file) : RunSaveRoutine(*file, *chosen);
+      // A routine that refused or failed has kept the window's file: so does its name.
+      if (!done && box) box->setText(previousName);
       if (index == 0 && active->formName() == "prgope2_frm") c.ProgramFileLoaded = -1;
       c.CurrentFileName.clear();
       return;

@@ -57,7 +57,7 @@ class mdimain_frm : public QMainWindow, public MainMenus {
   void setItemVisible(int menu, int item, bool visible) override;
   void setMainCaption(const std::string& cp932) override;
 
-  // How File > Exit ends the program (tests replace it).
+  // How the program ends once File > Exit has closed the main window (tests replace it).
   std::function<void()> exitProgram;
 
  protected:

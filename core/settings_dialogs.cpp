@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 
 #include "core/app.h"
 #include "core/helpers.h"
@@ -42,7 +44,26 @@ void WriteSettingRecords(const std::string& path, const std::vector<std::pair<in
 
 namespace {
 const char* kClassLetters[] = {"N", "B", "M", "S"};
+
+// The two buttons of a settings dialog in a row on the right: OK (or set) and Cancel (or
+// close). Escape presses the second, as it cancels any dialog of the desktop.
+QHBoxLayout* DialogButtons(QWidget* dialog, std::array<QPushButton*, 2>& Command3D1,
+                           const std::function<void(int)>& clicked) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (int i = 0; i < 2; ++i) {
+    Command3D1[i] = new QPushButton(dialog);
+    Command3D1[i]->setObjectName(QString::fromStdString(IndexedName("Command3D1", i)));
+    row->addWidget(Command3D1[i]);
+    QObject::connect(Command3D1[i], &QPushButton::clicked, dialog, [clicked, i] { clicked(i); });
+  }
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QPushButton* cancel = Command3D1[1];
+  QObject::connect(escape, &QShortcut::activated, cancel, [cancel] { cancel->click(); });
+  return row;
 }
+}  // namespace
 
 // ---------------------------------------------------------------- sysset_frm
 
@@ -64,13 +85,7 @@ sysset_frm::sysset_frm(App& app) : ChildForm(app, "sysset_frm") {
   }
   grid->addWidget(Panel3D1[3], 3, 0);
   grid->addWidget(Frame3D1, 3, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
-    buttons->addWidget(Command3D1[i]);
-    connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
-  }
+  auto* buttons = DialogButtons(this, Command3D1, [this](int i) { Command3D1_Click(i); });
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(grid);
   outer->addLayout(buttons);
@@ -162,13 +177,7 @@ staset_frm::staset_frm(App& app) : ChildForm(app, "staset_frm") {
   auto* row = new QHBoxLayout;
   row->addWidget(Panel3D1);
   row->addWidget(Combo1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
-    buttons->addWidget(Command3D1[i]);
-    connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
-  }
+  auto* buttons = DialogButtons(this, Command3D1, [this](int i) { Command3D1_Click(i); });
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(row);
   outer->addLayout(buttons);
@@ -214,12 +223,7 @@ selectcls_frm::selectcls_frm(App& app) : ChildForm(app, "selectcls_frm") {
     Option3D1[i] = control(new QRadioButton(Frame3D1), IndexedName("Option3D1", i));
     options->addWidget(Option3D1[i]);
   }
-  auto* buttons = new QHBoxLayout;
-  for (int i = 0; i < 2; ++i) {
-    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
-    buttons->addWidget(Command3D1[i]);
-    connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
-  }
+  auto* buttons = DialogButtons(this, Command3D1, [this](int i) { Command3D1_Click(i); });
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(Frame3D1);
   outer->addLayout(buttons);

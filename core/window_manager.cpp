@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTimer>
 
 #include "core/serial_link.h"
@@ -13,6 +15,17 @@ namespace tavrin {
 
 MdiWindowManager::MdiWindowManager(App& app, QMdiArea* area) : QObject(area), app_(app), area_(area) {
   connect(area_, &QMdiArea::subWindowActivated, this, &MdiWindowManager::onSubWindowActivated);
+  // Ctrl+F4 closes the active child, as Ctrl+W does, on every desktop. The child frames
+  // answer the desktop's own close keys; a key among them is not bound a second time, which
+  // would leave it to neither.
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey)) {
+    auto* shortcut = new QShortcut(closeKey, area_);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+      if (QMdiSubWindow* frame = area_->activeSubWindow()) frame->close();
+    });
+  }
 }
 
 static ChildForm* FormOf(QMdiSubWindow* frame) { return frame ? qobject_cast<ChildForm*>(frame->widget()) : nullptr; }
@@ -47,10 +60,17 @@ ChildForm* MdiWindowManager::host(ChildForm* form) {
   frame->setWindowTitle(form->windowTitle());
   frame->installEventFilter(this);
   QPointer<ChildForm> guard(form);
-  place(frame, form, requested);
-  frame->show();
-  area_->setActiveSubWindow(frame);
-  // The area does not report the first window when it already counted itself active.
+  {
+    // The first activation may start an exchange that holds the user-interface thread (or a
+    // confirmation box before it): the window is shown and paints itself, frame and
+    // controls, as the active child first. Painting runs no other event, so no other
+    // window's exchange can start meanwhile.
+    QScopedValueRollback<bool> hold(holdActivation_, true);
+    place(frame, form, requested);
+    frame->show();
+    area_->setActiveSubWindow(frame);
+  }
+  if (guard) frame->repaint();
   if (guard && current_ != form && area_->activeSubWindow() == frame) onSubWindowActivated(frame);
   return guard;
 }
@@ -83,10 +103,21 @@ void MdiWindowManager::focusWindow(const std::string& name) {
 int MdiWindowManager::loadedChildCount() const { return static_cast<int>(area_->subWindowList().size()); }
 
 bool MdiWindowManager::closeAll() {
-  for (QMdiSubWindow* frame : area_->subWindowList()) {
-    if (!frame->close()) return false;
+  bool closed = true;
+  {
+    // The window the area activates while the others close is about to close as well: its
+    // activation work (menus, messages) is not done for nothing.
+    QScopedValueRollback<bool> hold(holdActivation_, true);
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+      if (!frame->close()) {
+        closed = false;
+        break;
+      }
+    }
   }
-  return true;
+  // A window that refused stays, and the active child hears of its activation.
+  if (!closed) onSubWindowActivated(area_->activeSubWindow());
+  return closed;
 }
 
 bool MdiWindowManager::eventFilter(QObject* watched, QEvent* event) {
@@ -103,6 +134,7 @@ bool MdiWindowManager::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MdiWindowManager::onSubWindowActivated(QMdiSubWindow* window) {
+  if (holdActivation_) return;
   ChildForm* next = FormOf(window);
   // The focus went to a message box or a dialog: the active child has not changed.
   if (!next && current_ && !current_->closing()) return;

@@ -28,10 +28,12 @@ class MdiWindowManager : public QObject, public WindowManager {
   void focusWindow(const std::string& name) override;
   int loadedChildCount() const override;
 
-  // Hosts a window created and loaded by the caller, and shows it.
+  // Hosts a window created and loaded by the caller, and shows it. The window paints itself
+  // once before its activation can start the first exchange.
   ChildForm* host(ChildForm* form);
   ChildForm* activeForm() const { return current_; }
-  // Closes every child; false as soon as one refuses (the rest stay open).
+  // Closes every child, running each one's closing steps; false as soon as one refuses (it
+  // and the windows not yet closed stay open).
   bool closeAll();
   QMdiArea* area() const { return area_; }
 
@@ -44,6 +46,8 @@ class MdiWindowManager : public QObject, public WindowManager {
   App& app_;
   QMdiArea* area_;
   QPointer<ChildForm> current_;
+  // While set, a change of the active child is not passed on to the windows.
+  bool holdActivation_ = false;
 };
 
 }  // namespace tavrin

@@ -2,12 +2,17 @@
 // Windows metafile pictures (.wmf): a player for the common drawing records and a widget
 // that shows one picture stretched to its own size.
 //
-// The player draws the placeable header's frame, window origin and extent, pens, brushes,
-// fonts, lines, polylines, polygons, rectangles, ellipses and text onto a QPainter. Records
-// it does not know are skipped. Every record is bounds-checked against the file: a record
-// that does not fit ends the picture there, so a truncated or damaged file shows what came
-// before the damage and never reads outside the data.
+// The player draws the placeable header's frame, the mapping modes with window and viewport
+// origins and extents, pens, brushes (solid, hatched, pattern), fonts and their character
+// sets, lines, polygons, rectangles, ellipses, arcs, pies, chords, pixels, text with its
+// spacing, bitmaps with their raster operations, and clipping onto a QPainter (player in the
+// wmf_* files). Records it does not know are skipped. Every record is bounds-checked against
+// the file: a record that does not fit ends the picture there, so a truncated or damaged file
+// shows what came before the damage and never reads outside the data. A mapping under which
+// nothing can be drawn sanely draws nothing, and the work of one picture is bounded.
 
+#include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -18,6 +23,24 @@ class QPainter;
 class QRectF;
 
 namespace tavrin {
+
+class Clock;
+
+// What one play of a picture may cost. Work counts records and the points of shapes.
+struct MetafileLimits {
+  // Shapes with more points than this, and everything after plainAfterWork, are drawn plain:
+  // no antialiasing, dashed pens solid, wide pens one pixel.
+  std::size_t plainShapePoints = 4000;
+  std::size_t plainAfterWork = 20'000;
+  // A dashed or wide outline longer than this many target pixels is drawn plain too: its
+  // cost grows with its length, and a self-crossing one costs seconds long before it has
+  // many points.
+  double plainOutlinePixels = 20'000;
+  // Drawing stops once this much work is done or the time budget is used up.
+  std::size_t maxWork = 3'000'000;
+  std::int64_t timeBudgetMs = 500;
+  const Clock* clock = nullptr;  // nullptr: the steady clock
+};
 
 class Metafile {
  public:
@@ -33,7 +56,10 @@ class Metafile {
   // The natural size in pixels at 96 dots per inch (placeable header), else the frame's size.
   QSize naturalSize() const;
   // Draws the picture so that its frame fills target. The painter's state is kept.
-  void play(QPainter& painter, const QRectF& target) const;
+  void play(QPainter& painter, const QRectF& target, const MetafileLimits& limits = {}) const;
+  // The picture played once into an image of size filled with background; a null image for
+  // an empty picture or size.
+  QImage render(QSize size, QColor background, const MetafileLimits& limits = {}) const;
 
  private:
   std::string bytes_;
@@ -43,7 +69,8 @@ class Metafile {
   bool valid_ = false;
 };
 
-// A picture box that stretches its picture to its own size; shows nothing without one.
+// A picture box that stretches its picture to its own size; shows nothing without one. The
+// picture is played once per size into a cached image that repaints draw.
 class MetafileView : public QWidget {
   Q_OBJECT
 
@@ -54,6 +81,8 @@ class MetafileView : public QWidget {
   void clear();
   const std::string& file() const { return path_; }
   bool hasPicture() const { return !picture_.isNull(); }
+  // How many times the picture has been played since the view was made.
+  int plays() const { return plays_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -61,6 +90,9 @@ class MetafileView : public QWidget {
  private:
   Metafile picture_;
   std::string path_;
+  QImage cache_;
+  QColor cacheBackground_;
+  int plays_ = 0;
 };
 
 }  // namespace tavrin

@@ -12,52 +12,20 @@
 
 #include "core/app.h"
 #include "core/main_window.h"
-#include "core/register_core.h"
 #include "core/startup.h"
 #include "core/window_manager.h"
-#include "graphs/register_graphs.h"
-#include "io_signals/register_io_signals.h"
-#include "test_operation/register_test_operation.h"
-#include "monitoring/register_alarm.h"
-#include "monitoring/register_diagnosis.h"
-#include "monitoring/register_monitor.h"
-#include "parameters/register_parameters.h"
-#include "position_tables/register_position_tables.h"
-#include "programs/register_step_programs.h"
-#include "programs/register_point_programs.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/registry.h"
 #include "platform/termios_serial_port.h"
 #include "platform/ui_seams.h"
+#include "tests/app/every_window.h"
 #include "tests/support/cases.h"
 #include "tests/support/rig.h"
 #include "tools/ampsim/connect.h"
 
 namespace tavrin {
 namespace {
-
-// Every window of the tool, as the executable registers them.
-void RegisterEveryWindow(WindowFactories& f) {
-  RegisterCoreWindows(f);
-  RegisterAlarmWindows(f);
-  RegisterGraphWindows(f);
-  RegisterDiagnosisWindows(f);
-  RegisterMonitorWindows(f);
-  RegisterParameterWindows(f);
-  RegisterPositionTableWindows(f);
-  RegisterIoSignalWindows(f);
-  RegisterTestOperationWindows(f);
-  RegisterStepProgramWindows(f);
-  RegisterPointProgramWindows(f);
-}
-
-// The unit tables start-up fills.
-void FillUnitTables(App& app) {
-  app.core.SpeedUnitNames = {"m/min", "m/sec", "deg/min"};
-  app.core.LengthUnitNames = {"mm", "inch"};
-  app.core.FeedUnitNames = {"mm/min", "inch/min"};
-}
 
 class ToolTest : public ::testing::Test {
  protected:
@@ -75,7 +43,7 @@ class ToolTest : public ::testing::Test {
     p.registry = &registry;
     app = std::make_unique<App>(p);
     auto& f = app->state<WindowFactories>();
-    RegisterEveryWindow(f);
+    test::RegisterEveryWindow(f);
     server.start();
   }
   ~ToolTest() override {
@@ -160,8 +128,8 @@ TEST_P(MenuItemsTest, EveryOfferedItemOpensItsWindow) {
   test::Rig rig(kind);
   if (KindProfile(kind).isStation()) rig.app->core.StationNumber = 0;
   auto& f = rig.app->state<WindowFactories>();
-  RegisterEveryWindow(f);
-  FillUnitTables(*rig.app);
+  test::RegisterEveryWindow(f);
+  test::FillUnitTables(*rig.app);
   mdimain_frm main(*rig.app);
   main.exitProgram = [] {};
   main.MDIForm_Load();
@@ -207,8 +175,8 @@ TEST(ToolScreenshots, EveryWindowOfAKind) {
   test::Rig rig(kind);
   rig.app->platform.manualTimers = false;  // the polling windows show their values
   auto& f = rig.app->state<WindowFactories>();
-  RegisterEveryWindow(f);
-  FillUnitTables(*rig.app);
+  test::RegisterEveryWindow(f);
+  test::FillUnitTables(*rig.app);
   rig.app->core.TitleText = "Servo Amplifier Setup Software";
   mdimain_frm main(*rig.app);
   main.exitProgram = [] {};

@@ -273,15 +273,18 @@ TEST_F(FileMenuTest, CancelChangesNothing) {
 
 TEST_F(FileMenuTest, SaveAsKeepsTheOldFileWhenTheSaveIsRefused) {
   FileProbe* p = probe();
+  p->box->setText("held.prb");
   WriteFile(rig.file("old.prb"), "old");
   rig.fileDialog.next = rig.file("old.prb");
   p->refuse = true;
   main->submenu(1, 1)->trigger();
   EXPECT_EQ(ReadFile(rig.file("old.prb")), "old");
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0062"});
+  EXPECT_EQ(p->box->text(), "held.prb");  // nothing was saved under the new name
   p->refuse = false;
   main->submenu(1, 1)->trigger();
   EXPECT_EQ(ReadFile(rig.file("old.prb")), "new");
+  EXPECT_EQ(p->box->text().toStdString(), rig.file("old.prb"));
 }
 
 TEST_F(FileMenuTest, PrintFailureIsReported) {

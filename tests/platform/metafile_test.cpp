@@ -8,84 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/wmf_builder.h"
 #include "tests/support/cases.h"
 #include "tests/support/rig.h"
 
 namespace tavrin {
 namespace {
-
-// Builds metafiles record by record, the way a drawing program writes them.
-class WmfBuilder {
- public:
-  WmfBuilder& record(std::uint16_t function, std::vector<std::int16_t> words) {
-    std::string r;
-    put32(r, static_cast<std::uint32_t>(3 + words.size()));
-    put16(r, function);
-    for (auto w : words) put16(r, static_cast<std::uint16_t>(w));
-    records_ += r;
-    return *this;
-  }
-  WmfBuilder& raw(const std::string& bytes) {
-    records_ += bytes;
-    return *this;
-  }
-  WmfBuilder& window(int x, int y, int w, int h) { return record(0x020B, {S(y), S(x)}).record(0x020C, {S(h), S(w)}); }
-  WmfBuilder& brush(std::uint32_t color) { return record(0x02FC, {0, Lo(color), Hi(color), 0}); }
-  WmfBuilder& pen(std::uint32_t color, int width) { return record(0x02FA, {0, S(width), 0, Lo(color), Hi(color)}); }
-  WmfBuilder& nullPen() { return record(0x02FA, {5, 0, 0, 0, 0}); }
-  WmfBuilder& select(int index) { return record(0x012D, {S(index)}); }
-  WmfBuilder& rectangle(int l, int t, int r, int b) { return record(0x041B, {S(b), S(r), S(t), S(l)}); }
-  WmfBuilder& ellipse(int l, int t, int r, int b) { return record(0x0418, {S(b), S(r), S(t), S(l)}); }
-  WmfBuilder& polygon(std::vector<std::int16_t> xy) {
-    xy.insert(xy.begin(), S(xy.size() / 2));
-    return record(0x0324, xy);
-  }
-
-  // With a placeable header whose box is the frame, or only the standard header.
-  std::string bytes(bool placeable, int w = 0, int h = 0) const {
-    std::string out;
-    if (placeable) {
-      std::string p;
-      put32(p, 0x9AC6CDD7u);
-      put16(p, 0);
-      for (int v : {0, 0, w, h}) put16(p, static_cast<std::uint16_t>(v));
-      put16(p, 1000);
-      put32(p, 0);
-      std::uint16_t sum = 0;
-      for (std::size_t i = 0; i < p.size(); i += 2)
-        sum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(p[i]) | (static_cast<unsigned char>(p[i + 1]) << 8));
-      put16(p, sum);
-      out += p;
-    }
-    std::string body = records_;
-    put32(body, 3);
-    put16(body, 0);
-    put16(out, 1);
-    put16(out, 9);
-    put16(out, 0x0300);
-    put32(out, static_cast<std::uint32_t>((18 + body.size()) / 2));
-    put16(out, 8);
-    put32(out, 64);
-    put16(out, 0);
-    return out + body;
-  }
-
-  static std::int16_t S(std::size_t v) { return static_cast<std::int16_t>(v); }
-  static std::int16_t S(int v) { return static_cast<std::int16_t>(v); }
-  static std::int16_t Lo(std::uint32_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
-  static std::int16_t Hi(std::uint32_t v) { return static_cast<std::int16_t>(v >> 16); }
-  static void put16(std::string& s, std::uint16_t v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>(v >> 8);
-  }
-  static void put32(std::string& s, std::uint32_t v) {
-    put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
-    put16(s, static_cast<std::uint16_t>(v >> 16));
-  }
-
- private:
-  std::string records_;
-};
+using test::WmfBuilder;
 
 constexpr std::uint32_t kRed = 0x0000FF;   // COLORREF: 0x00bbggrr
 constexpr std::uint32_t kBlue = 0xFF0000;
@@ -137,7 +66,7 @@ TEST(Metafile, UnknownRecordsAreSkipped) {
   WmfBuilder b;
   b.window(0, 0, 100, 100).nullPen().brush(kRed).select(0).select(1);
   b.record(0x0999, {1, 2, 3});     // no such record
-  b.record(0x0817, {0, 0, 0, 0, 10, 10, 90, 90});  // an arc: not drawn by this player
+  b.record(0x0548, {0, 0, 0, 0, 10, 10, 90, 90});  // an extended flood fill: not drawn by this player
   b.rectangle(0, 0, 100, 100);
   QImage image = Render(Metafile::fromBytes(b.bytes(false)), 50, 50);
   EXPECT_EQ(At(image, 25, 25), QColor(Qt::red));
@@ -247,6 +176,24 @@ TEST(Metafile, MissingOrForeignFileGivesAnEmptyPicture) {
   view.setFile(std::string(TAVRIN_SAMPLE_DIR) + "setting1.wmf");
   EXPECT_TRUE(view.hasPicture());
   EXPECT_EQ(view.grab().toImage().pixelColor(48, 20), QColor(0, 160, 0));  // the ones box
+}
+
+// Repaints draw the picture played once for the view's size; a new size or file plays it anew.
+TEST(Metafile, ViewPlaysItsPictureOncePerSize) {
+  MetafileView view;
+  view.resize(60, 40);
+  view.setFile(std::string(TAVRIN_SAMPLE_DIR) + "setting1.wmf");
+  const QImage first = view.grab().toImage();
+  view.grab();
+  view.repaint();
+  EXPECT_EQ(view.plays(), 1);
+  EXPECT_EQ(first.pixelColor(48, 20), QColor(0, 160, 0));
+  view.resize(120, 80);
+  EXPECT_EQ(view.grab().toImage().pixelColor(96, 40), QColor(0, 160, 0));
+  EXPECT_EQ(view.plays(), 2);
+  view.setFile(std::string(TAVRIN_SAMPLE_DIR) + "setting1.wmf");
+  view.grab();
+  EXPECT_EQ(view.plays(), 3);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The test windows under the real main window: opened from the Test-operation menu, left by
-// closing the main window, and not left on File > Exit.
+// The test windows under the real main window: opened from the Test-operation menu, and left
+// when the main window closes, by its close button or by File > Exit.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -47,24 +47,18 @@ class UnderMainWindow : public ::testing::Test {
   int exits = 0;
 };
 
-TEST_F(UnderMainWindow, FileExitEndsWithoutLeavingTestModeAndClosingTheMainWindowLeavesIt) {
+TEST_F(UnderMainWindow, FileExitLeavesTestModeAsClosingTheMainWindowDoes) {
   QPointer<QWidget> jog = open(0, "jogope_frm");
   ASSERT_TRUE(jog);
   auto& model = rig.amp->model<ampsim::TestOperationModel>();
   EXPECT_EQ(model.mode, 1);
-  std::size_t mark = rig.amp->log.size();
+  const std::size_t mark = rig.amp->log.size();
   main->submenu(1, 3)->trigger();
   QApplication::processEvents();
   EXPECT_EQ(exits, 1);
-  EXPECT_TRUE(requestsSince(mark).empty());
-  EXPECT_TRUE(jog);
-  EXPECT_EQ(model.mode, 1);
-
-  mark = rig.amp->log.size();
-  EXPECT_TRUE(main->close());
-  QApplication::processEvents();
   EXPECT_EQ(requestsSince(mark), test::LeaveRequests());
   EXPECT_EQ(model.mode, 0);
+  EXPECT_FALSE(main->isVisible());
 }
 
 TEST_F(UnderMainWindow, MotorlessWindowSendsNothingWhenTheMainWindowCloses) {
