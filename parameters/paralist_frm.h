@@ -17,7 +17,7 @@ class paralist_frm : public ChildForm {
 
  public:
   explicit paralist_frm(App& app, QWidget* parent = nullptr);
-  QListWidget* list() const { return list1_; }
+  QListWidget* list() const { return List1; }
   // The controls stand at fixed positions: the window is as large as it was made.
   QSize sizeHint() const override { return size(); }
 
@@ -28,9 +28,9 @@ class paralist_frm : public ChildForm {
   void Form_Unload(bool& cancel) override;
 
  private:
-  QListWidget* list1_;
-  QLabel* panel3d2_[4];
-  QPushButton* command3d1_;
+  QListWidget* List1;
+  QLabel* Panel3D2[4];
+  QPushButton* Command3D1;
   FormCommands commands_;
   int listed_ = 0;
   bool filling_ = false;

@@ -40,28 +40,28 @@ QRect Down(QRect r, int twips) { return r.translated(0, TwipsToPixels(twips)); }
 template <class F>
 void paramet_frm::handle(F&& work) {
   work();
-  if (!closing()) grid_->syncFromGrid();
+  if (!closing()) Grid1->syncFromGrid();
 }
 
 paramet_frm::paramet_frm(App& app, QWidget* parent)
     : ChildForm(app, "paramet_frm", parent), editor_(app, *this) {
-  panel1_ = control(new QLabel(this), "Panel3D1");
-  panel2_ = control(new QLabel(this), "Panel3D2");
-  panel7_ = control(new QLineEdit(this), "Panel3D7");
-  panel7_->setReadOnly(true);
-  panel3_ = control(new QFrame(this), "Panel3D3");
-  panel3_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  grid_ = control(new ParamGridView(editor_.grid(), panel3_), "Grid1");
-  panel4_ = control(new QLabel(this), "Panel3D4");
-  text1_ = control(new QLineEdit(this), "Text1");
-  AlignAsNumber(text1_);
-  command3d2_ = control(new QPushButton(this), "Command3D2");
-  panel8_ = control(new QLabel("IV:", this), "Panel3D8");
-  panel5_ = control(new QLabel(this), "Panel3D5");
+  Panel3D1 = control(new QLabel(this), "Panel3D1");
+  Panel3D2 = control(new QLabel(this), "Panel3D2");
+  Panel3D7 = control(new QLineEdit(this), "Panel3D7");
+  Panel3D7->setReadOnly(true);
+  Panel3D3 = control(new QFrame(this), "Panel3D3");
+  Panel3D3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Grid1 = control(new ParamGridView(editor_.grid(), Panel3D3), "Grid1");
+  Panel3D4 = control(new QLabel(this), "Panel3D4");
+  Text1 = control(new QLineEdit(this), "Text1");
+  AlignAsNumber(Text1);
+  Command3D2 = control(new QPushButton(this), "Command3D2");
+  Panel3D8 = control(new QLabel("IV:", this), "Panel3D8");
+  Panel3D5 = control(new QLabel(this), "Panel3D5");
   for (int i = 0; i < 8; ++i) {
-    command3d1_[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
-    command3d1_[i]->setAutoDefault(false);
-    connect(command3d1_[i], &QPushButton::clicked, this, [this, i] {
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
+    Command3D1[i]->setAutoDefault(false);
+    connect(Command3D1[i], &QPushButton::clicked, this, [this, i] {
       if (i == 7) {
         closeForm();
         return;
@@ -69,9 +69,9 @@ paramet_frm::paramet_frm(App& app, QWidget* parent)
       handle([&] { editor_.pressButton(i); });
     });
   }
-  connect(command3d2_, &QPushButton::clicked, this, [this] { handle([&] { editor_.confirmEntry(); }); });
-  grid_->onClick = [this] { handle([&] { editor_.clickRow(); }); };
-  grid_->onDoubleClick = [this] { handle([&] { editor_.doubleClickRow(); }); };
+  connect(Command3D2, &QPushButton::clicked, this, [this] { handle([&] { editor_.confirmEntry(); }); });
+  Grid1->onClick = [this] { handle([&] { editor_.clickRow(); }); };
+  Grid1->onDoubleClick = [this] { handle([&] { editor_.doubleClickRow(); }); };
   layOut(false);
 
   // The window previews the keys of all its controls.
@@ -82,23 +82,23 @@ paramet_frm::paramet_frm(App& app, QWidget* parent)
 paramet_frm::~paramet_frm() {
   // The view reads the editor's grid until it goes; it must go first.
   editor_.grid().observer = {};
-  delete grid_;
+  delete Grid1;
 }
 
 void paramet_frm::layOut(bool tallScreen) {
   const int small = tallScreen ? 20 : 0, medium = tallScreen ? 40 : 0, large = tallScreen ? 50 : 0;
-  panel1_->setGeometry(Down(kPanel1, small));
-  panel2_->setGeometry(Down(kPanel2, small));
-  panel7_->setGeometry(Down(kPanel7, small));
-  panel3_->setGeometry(Down(kPanel3, medium));
-  grid_->setGeometry(panel3_->contentsRect());
-  panel4_->setGeometry(Down(kPanel4, large));
-  panel5_->setGeometry(Down(kPanel5, large));
-  text1_->setGeometry(Down(kText1, large));
-  command3d2_->setGeometry(Down(kCommand3D2, large));
-  panel8_->setGeometry(Down(kPanel8, large));
+  Panel3D1->setGeometry(Down(kPanel1, small));
+  Panel3D2->setGeometry(Down(kPanel2, small));
+  Panel3D7->setGeometry(Down(kPanel7, small));
+  Panel3D3->setGeometry(Down(kPanel3, medium));
+  Grid1->setGeometry(Panel3D3->contentsRect());
+  Panel3D4->setGeometry(Down(kPanel4, large));
+  Panel3D5->setGeometry(Down(kPanel5, large));
+  Text1->setGeometry(Down(kText1, large));
+  Command3D2->setGeometry(Down(kCommand3D2, large));
+  Panel3D8->setGeometry(Down(kPanel8, large));
   for (int i = 0; i < 8; ++i)
-    command3d1_[i]->setGeometry(
+    Command3D1[i]->setGeometry(
         Down(QRect(kButtonLeft + i * kButtonStep, kButtonTop, kButtonWidth, kButtonHeight), medium));
 }
 
@@ -109,20 +109,20 @@ void paramet_frm::Form_Load() {
 
   ParameterCaptions c = ReadParameterCaptions(app());
   setCaption(c.window);
-  panel1_->setText(Ui(c.panel1));
-  panel2_->setText(Ui(c.panel2));
+  Panel3D1->setText(Ui(c.panel1));
+  Panel3D2->setText(Ui(c.panel2));
   captionPanel2_ = c.panel2;
   ParamGrid& grid = editor_.grid();
   for (int col = 0; col < 5; ++col) grid.setText(0, col, c.headings[col]);
-  panel4_->setText(Ui(c.panel4));
-  panel5_->setText(Ui(c.panel5));
-  panel7_->setText(QFile::decodeName(app().core.CurrentFileName.c_str()));
-  for (int i = 0; i < 8; ++i) command3d1_[i]->setText(Ui(c.buttons[i]));
-  command3d2_->setText(Ui(c.enter));
+  Panel3D4->setText(Ui(c.panel4));
+  Panel3D5->setText(Ui(c.panel5));
+  Panel3D7->setText(QFile::decodeName(app().core.CurrentFileName.c_str()));
+  for (int i = 0; i < 8; ++i) Command3D1[i]->setText(Ui(c.buttons[i]));
+  Command3D2->setText(Ui(c.enter));
 
-  editor_.endLoad(grid_->height() * 15);
-  grid_->applySizes();
-  grid_->syncFromGrid();
+  editor_.endLoad(Grid1->height() * 15);
+  Grid1->applySizes();
+  Grid1->syncFromGrid();
 }
 
 void paramet_frm::Form_Activate() { EnableFileMenu(app(), 1); }
@@ -138,7 +138,7 @@ bool paramet_frm::eventFilter(QObject* watched, QEvent* event) {
       handle([&] { editor_.keyDown(key->key() == Qt::Key_Up ? 38 : 40); });
       return true;
     }
-    if (watched == text1_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    if (watched == Text1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
       handle([&] { editor_.confirmEntry(); });
       return true;
     }
@@ -156,17 +156,17 @@ void paramet_frm::saveFileRoutine() {
 
 void paramet_frm::printRoutine() {
   handle([&] {
-    editor_.PrintParameters(ToCp932(windowTitle()), captionPanel2_, ToCp932(panel7_->text()));
+    editor_.PrintParameters(ToCp932(windowTitle()), captionPanel2_, ToCp932(Panel3D7->text()));
   });
 }
 
-std::string paramet_frm::entryText() const { return ToCp932(text1_->text()); }
+std::string paramet_frm::entryText() const { return ToCp932(Text1->text()); }
 
-void paramet_frm::setEntryText(const std::string& text) { text1_->setText(Ui(text)); }
+void paramet_frm::setEntryText(const std::string& text) { Text1->setText(Ui(text)); }
 
-void paramet_frm::selectEntryText() { SelectEditText(text1_); }
+void paramet_frm::selectEntryText() { SelectEditText(Text1); }
 
-void paramet_frm::focusEntry() { text1_->setFocus(); }
+void paramet_frm::focusEntry() { Text1->setFocus(); }
 
 void paramet_frm::focusWindow() {
   if (QMdiSubWindow* f = frame()) {
@@ -176,7 +176,7 @@ void paramet_frm::focusWindow() {
   else setFocus();
 }
 
-void paramet_frm::setInitialValueLabel(const std::string& text) { panel8_->setText(Ui(text)); }
+void paramet_frm::setInitialValueLabel(const std::string& text) { Panel3D8->setText(Ui(text)); }
 
 void paramet_frm::closeWindow() { closeForm(); }
 
@@ -189,6 +189,6 @@ bool paramet_frm::chooseWriteGroup() {
   return shared.WriteGroupCancel == 0;
 }
 
-void paramet_frm::rowFilled(int row) { grid_->drawRowNow(row); }
+void paramet_frm::rowFilled(int row) { Grid1->drawRowNow(row); }
 
 }  // namespace tavrin

@@ -25,13 +25,13 @@ class paramet_frm : public ChildForm, public FileWindow, private EditorView {
   ~paramet_frm() override;
 
   ParameterEditor& editor() { return editor_; }
-  ParamGridView* gridView() const { return grid_; }
+  ParamGridView* gridView() const { return Grid1; }
 
   std::string fileExtension() const override { return "prm"; }
   void openFileRoutine() override;
   void saveFileRoutine() override;
   void printRoutine() override;
-  QLineEdit* fileNameBox() override { return panel7_; }
+  QLineEdit* fileNameBox() override { return Panel3D7; }
   // The controls stand at fixed positions: the window is as large as it was made.
   QSize sizeHint() const override { return size(); }
 
@@ -60,17 +60,17 @@ class paramet_frm : public ChildForm, public FileWindow, private EditorView {
   void layOut(bool tallScreen);
 
   ParameterEditor editor_;
-  QLabel* panel1_;
-  QLabel* panel2_;
-  QFrame* panel3_;
-  ParamGridView* grid_;
-  QLabel* panel4_;
-  QLabel* panel5_;
-  QLineEdit* panel7_;
-  QLabel* panel8_;
-  QLineEdit* text1_;
-  QPushButton* command3d1_[8];
-  QPushButton* command3d2_;
+  QLabel* Panel3D1;
+  QLabel* Panel3D2;
+  QFrame* Panel3D3;
+  ParamGridView* Grid1;
+  QLabel* Panel3D4;
+  QLabel* Panel3D5;
+  QLineEdit* Panel3D7;
+  QLabel* Panel3D8;
+  QLineEdit* Text1;
+  QPushButton* Command3D1[8];
+  QPushButton* Command3D2;
   std::string captionPanel2_;
 };
 

@@ -12,22 +12,22 @@ namespace tavrin {
 
 sendsel_frm::sendsel_frm(App& app, QWidget* parent) : DialogForm(app, "sendsel_frm", parent) {
   setFixedSize(260, 150);
-  frame_ = control(new QGroupBox(this), "Frame3D1");
-  frame_->setGeometry(12, 8, 236, 88);
-  option_[0] = control(new QRadioButton(frame_), "Option3D1(0)");
-  option_[1] = control(new QRadioButton(frame_), "Option3D1(1)");
-  option_[0]->setGeometry(14, 26, 210, 22);
-  option_[1]->setGeometry(14, 54, 210, 22);
-  ok_ = control(new QPushButton(this), "Command3D1(0)");
-  cancel_ = control(new QPushButton(this), "Command3D1(1)");
-  ok_->setGeometry(52, 108, 90, 28);
-  cancel_->setGeometry(152, 108, 90, 28);
-  connect(ok_, &QPushButton::clicked, this, [this] {
-    this->app().core.SubtypeLetter.assign(1, option_[0]->isChecked() ? 'P' : 'R');
+  Frame3D1 = control(new QGroupBox(this), "Frame3D1");
+  Frame3D1->setGeometry(12, 8, 236, 88);
+  Option3D1[0] = control(new QRadioButton(Frame3D1), "Option3D1(0)");
+  Option3D1[1] = control(new QRadioButton(Frame3D1), "Option3D1(1)");
+  Option3D1[0]->setGeometry(14, 26, 210, 22);
+  Option3D1[1]->setGeometry(14, 54, 210, 22);
+  Command3D1[0] = control(new QPushButton(this), "Command3D1(0)");
+  Command3D1[1] = control(new QPushButton(this), "Command3D1(1)");
+  Command3D1[0]->setGeometry(52, 108, 90, 28);
+  Command3D1[1]->setGeometry(152, 108, 90, 28);
+  connect(Command3D1[0], &QPushButton::clicked, this, [this] {
+    this->app().core.SubtypeLetter.assign(1, Option3D1[0]->isChecked() ? 'P' : 'R');
     this->app().state<ParameterShared>().WriteGroupCancel = 0;
     accept();
   });
-  connect(cancel_, &QPushButton::clicked, this, [this] {
+  connect(Command3D1[1], &QPushButton::clicked, this, [this] {
     this->app().state<ParameterShared>().WriteGroupCancel = 1;
     reject();
   });
@@ -38,12 +38,12 @@ void sendsel_frm::Form_Load() {
   CenterForm(app(), this);
   CaptionReader captions(app());
   setCaption(captions.seek("3901"));
-  frame_->setTitle(Ui(captions.next()));
-  option_[0]->setText(Ui(captions.next()));
-  option_[1]->setText(Ui(captions.next()));
-  ok_->setText(Ui(captions.seek("0001")));
-  cancel_->setText(Ui(captions.next()));
-  option_[0]->setChecked(true);
+  Frame3D1->setTitle(Ui(captions.next()));
+  Option3D1[0]->setText(Ui(captions.next()));
+  Option3D1[1]->setText(Ui(captions.next()));
+  Command3D1[0]->setText(Ui(captions.seek("0001")));
+  Command3D1[1]->setText(Ui(captions.next()));
+  Option3D1[0]->setChecked(true);
 }
 
 }  // namespace tavrin

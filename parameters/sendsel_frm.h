@@ -21,10 +21,9 @@ class sendsel_frm : public DialogForm {
   void Form_Load() override;
 
  private:
-  QGroupBox* frame_;
-  QRadioButton* option_[2];
-  QPushButton* ok_;
-  QPushButton* cancel_;
+  QGroupBox* Frame3D1;
+  QRadioButton* Option3D1[2];
+  QPushButton* Command3D1[2];
 };
 
 }  // namespace tavrin

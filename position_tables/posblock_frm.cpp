@@ -24,37 +24,37 @@ constexpr int kButtonTop1 = 290, kButtonTop2 = 326;
 }  // namespace
 
 posblock_frm::posblock_frm(App& app) : TableForm(app, "posblock_frm", "pos") {
-  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
+  for (int i = 0; i < 3; ++i) Panel3D1[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   makeFileBox("Panel3D2");
-  panel3_ = setEditor(std::make_unique<PositionBlockEditor>(app, *this), "Panel3D3");
-  command3d3_ = makeButton("Command3D3");
+  Panel3D3 = setEditor(std::make_unique<PositionBlockEditor>(app, *this), "Panel3D3");
+  Command3D3 = makeButton("Command3D3");
   for (int i = 0; i < 4; ++i) {
-    command3d1_[i] = makeButton(IndexedName("Command3D1", i));
-    command3d2_[i] = makeButton(IndexedName("Command3D2", i));
+    Command3D1[i] = makeButton(IndexedName("Command3D1", i));
+    Command3D2[i] = makeButton(IndexedName("Command3D2", i));
   }
-  connectTableButtons(command3d1_, command3d3_);
+  connectTableButtons(Command3D1, Command3D3);
   PositionBlockEditor& e = editor();
-  connect(command3d2_[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.InsertBlockRow(); }); });
-  connect(command3d2_[1], &QPushButton::clicked, this, [this, &e] { handle([&] { e.DeleteBlockRow(); }); });
-  connect(command3d2_[2], &QPushButton::clicked, this, [this] {
+  connect(Command3D2[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.InsertBlockRow(); }); });
+  connect(Command3D2[1], &QPushButton::clicked, this, [this, &e] { handle([&] { e.DeleteBlockRow(); }); });
+  connect(Command3D2[2], &QPushButton::clicked, this, [this] {
     if (this->app().windows) this->app().windows->showWindow("spdblock_frm");
   });
-  connect(command3d2_[3], &QPushButton::clicked, this, [this] { closeForm(); });
+  connect(Command3D2[3], &QPushButton::clicked, this, [this] { closeForm(); });
   layOut(false);
   previewKeys();
 }
 
 void posblock_frm::layOut(bool tallScreen) {
   const int small = tallScreen ? 20 : 0, large = tallScreen ? 30 : 0;
-  for (int i = 0; i < 3; ++i) panel1_[i]->setGeometry(DownByTwips(kPanel1[i], small));
+  for (int i = 0; i < 3; ++i) Panel3D1[i]->setGeometry(DownByTwips(kPanel1[i], small));
   fileNameBox()->setGeometry(DownByTwips(kPanel2, small));
-  text1_->setGeometry(DownByTwips(kText1, small));
-  panel3_->setGeometry(DownByTwips(kPanel3, large));
-  grid_->setGeometry(panel3_->contentsRect());
-  command3d3_->setGeometry(DownByTwips(kCommand3D3, large));
+  Text1->setGeometry(DownByTwips(kText1, small));
+  Panel3D3->setGeometry(DownByTwips(kPanel3, large));
+  Grid1->setGeometry(Panel3D3->contentsRect());
+  Command3D3->setGeometry(DownByTwips(kCommand3D3, large));
   for (int i = 0; i < 4; ++i) {
-    command3d1_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop1), large));
-    command3d2_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop2), large));
+    Command3D1[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop1), large));
+    Command3D2[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop2), large));
   }
 }
 
@@ -64,12 +64,12 @@ void posblock_frm::Form_Load() {
   PositionBlockEditor& e = editor();
   e.load();
   const PositionBlockCaptions& c = e.captions();
-  for (int i = 0; i < 3; ++i) panel1_[i]->setText(Ui(c.labels[i]));
+  for (int i = 0; i < 3; ++i) Panel3D1[i]->setText(Ui(c.labels[i]));
   for (int i = 0; i < 4; ++i) {
-    command3d1_[i]->setText(Ui(c.buttons1[i]));
-    command3d2_[i]->setText(Ui(c.buttons2[i]));
+    Command3D1[i]->setText(Ui(c.buttons1[i]));
+    Command3D2[i]->setText(Ui(c.buttons2[i]));
   }
-  command3d3_->setText(Ui(c.enter));
+  Command3D3->setText(Ui(c.enter));
   finishLoad(c.window);
 }
 

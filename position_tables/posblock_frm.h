@@ -27,11 +27,11 @@ class posblock_frm : public TableForm {
  private:
   void layOut(bool tallScreen);
 
-  QLabel* panel1_[3];
-  QFrame* panel3_;
-  QPushButton* command3d1_[4];
-  QPushButton* command3d2_[4];
-  QPushButton* command3d3_;
+  QLabel* Panel3D1[3];
+  QFrame* Panel3D3;
+  QPushButton* Command3D1[4];
+  QPushButton* Command3D2[4];
+  QPushButton* Command3D3;
 };
 
 }  // namespace tavrin

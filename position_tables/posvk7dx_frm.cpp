@@ -23,33 +23,33 @@ constexpr int kButtonTop1 = 290, kButtonTop2 = 326;
 }  // namespace
 
 posvk7dx_frm::posvk7dx_frm(App& app) : TableForm(app, "posvk7dx_frm", "ptb") {
-  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
+  for (int i = 0; i < 3; ++i) Panel3D1[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   makeFileBox("Panel3D2");
-  panel3_ = setEditor(std::make_unique<PointTableEditor>(app, *this), "Panel3D3");
-  command3d4_ = makeButton("Command3D4");
-  command3d2_ = makeButton("Command3D2");
-  for (int i = 0; i < 4; ++i) command3d1_[i] = makeButton(IndexedName("Command3D1", i));
-  for (int i = 0; i < 2; ++i) command3d3_[i] = makeButton(IndexedName("Command3D3", i));
-  connectTableButtons(command3d1_, command3d4_);
+  Panel3D3 = setEditor(std::make_unique<PointTableEditor>(app, *this), "Panel3D3");
+  Command3D4 = makeButton("Command3D4");
+  Command3D2 = makeButton("Command3D2");
+  for (int i = 0; i < 4; ++i) Command3D1[i] = makeButton(IndexedName("Command3D1", i));
+  for (int i = 0; i < 2; ++i) Command3D3[i] = makeButton(IndexedName("Command3D3", i));
+  connectTableButtons(Command3D1, Command3D4);
   PointTableEditor& e = editor();
-  connect(command3d3_[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.InsertBlockRow(); }); });
-  connect(command3d3_[1], &QPushButton::clicked, this, [this, &e] { handle([&] { e.DeleteBlockRow(); }); });
-  connect(command3d2_, &QPushButton::clicked, this, [this] { closeForm(); });
+  connect(Command3D3[0], &QPushButton::clicked, this, [this, &e] { handle([&] { e.InsertBlockRow(); }); });
+  connect(Command3D3[1], &QPushButton::clicked, this, [this, &e] { handle([&] { e.DeleteBlockRow(); }); });
+  connect(Command3D2, &QPushButton::clicked, this, [this] { closeForm(); });
   layOut(false);
   previewKeys();
 }
 
 void posvk7dx_frm::layOut(bool tallScreen) {
   const int small = tallScreen ? 20 : 0, large = tallScreen ? 30 : 0;
-  for (int i = 0; i < 3; ++i) panel1_[i]->setGeometry(DownByTwips(kPanel1[i], small));
+  for (int i = 0; i < 3; ++i) Panel3D1[i]->setGeometry(DownByTwips(kPanel1[i], small));
   fileNameBox()->setGeometry(DownByTwips(kPanel2, small));
-  text1_->setGeometry(DownByTwips(kText1, small));
-  command3d4_->setGeometry(DownByTwips(kCommand3D4, small));
-  panel3_->setGeometry(DownByTwips(kPanel3, large));
-  grid_->setGeometry(panel3_->contentsRect());
-  for (int i = 0; i < 4; ++i) command3d1_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop1), large));
-  for (int i = 0; i < 2; ++i) command3d3_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop2), large));
-  command3d2_->setGeometry(DownByTwips(ButtonRect(3, kButtonTop2), large));
+  Text1->setGeometry(DownByTwips(kText1, small));
+  Command3D4->setGeometry(DownByTwips(kCommand3D4, small));
+  Panel3D3->setGeometry(DownByTwips(kPanel3, large));
+  Grid1->setGeometry(Panel3D3->contentsRect());
+  for (int i = 0; i < 4; ++i) Command3D1[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop1), large));
+  for (int i = 0; i < 2; ++i) Command3D3[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop2), large));
+  Command3D2->setGeometry(DownByTwips(ButtonRect(3, kButtonTop2), large));
 }
 
 void posvk7dx_frm::Form_Load() {
@@ -58,11 +58,11 @@ void posvk7dx_frm::Form_Load() {
   PointTableEditor& e = editor();
   e.load();
   const PointTableCaptions& c = e.captions();
-  for (int i = 0; i < 3; ++i) panel1_[i]->setText(Ui(c.labels[i]));
-  for (int i = 0; i < 4; ++i) command3d1_[i]->setText(Ui(c.buttons1[i]));
-  for (int i = 0; i < 2; ++i) command3d3_[i]->setText(Ui(c.buttons3[i]));
-  command3d4_->setText(Ui(c.enter));
-  command3d2_->setText(Ui(c.close));
+  for (int i = 0; i < 3; ++i) Panel3D1[i]->setText(Ui(c.labels[i]));
+  for (int i = 0; i < 4; ++i) Command3D1[i]->setText(Ui(c.buttons1[i]));
+  for (int i = 0; i < 2; ++i) Command3D3[i]->setText(Ui(c.buttons3[i]));
+  Command3D4->setText(Ui(c.enter));
+  Command3D2->setText(Ui(c.close));
   finishLoad(c.window);
 }
 

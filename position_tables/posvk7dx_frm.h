@@ -27,12 +27,12 @@ class posvk7dx_frm : public TableForm {
  private:
   void layOut(bool tallScreen);
 
-  QLabel* panel1_[3];
-  QFrame* panel3_;
-  QPushButton* command3d1_[4];
-  QPushButton* command3d2_;
-  QPushButton* command3d3_[2];
-  QPushButton* command3d4_;
+  QLabel* Panel3D1[3];
+  QFrame* Panel3D3;
+  QPushButton* Command3D1[4];
+  QPushButton* Command3D2;
+  QPushButton* Command3D3[2];
+  QPushButton* Command3D4;
 };
 
 }  // namespace tavrin

@@ -22,26 +22,26 @@ constexpr int kButtonTop = 290;
 }  // namespace
 
 spdblock_frm::spdblock_frm(App& app) : TableForm(app, "spdblock_frm", "spd") {
-  for (int i = 0; i < 3; ++i) panel1_[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
+  for (int i = 0; i < 3; ++i) Panel3D1[i] = control(new QLabel(this), IndexedName("Panel3D1", i));
   makeFileBox("Panel3D3");
-  panel2_ = setEditor(std::make_unique<SpeedBlockEditor>(app, *this), "Panel3D2");
-  command3d2_ = makeButton("Command3D2");
-  for (int i = 0; i < 5; ++i) command3d1_[i] = makeButton(IndexedName("Command3D1", i));
-  connectTableButtons(command3d1_, command3d2_);
-  connect(command3d1_[4], &QPushButton::clicked, this, [this] { closeForm(); });
+  Panel3D2 = setEditor(std::make_unique<SpeedBlockEditor>(app, *this), "Panel3D2");
+  Command3D2 = makeButton("Command3D2");
+  for (int i = 0; i < 5; ++i) Command3D1[i] = makeButton(IndexedName("Command3D1", i));
+  connectTableButtons(Command3D1, Command3D2);
+  connect(Command3D1[4], &QPushButton::clicked, this, [this] { closeForm(); });
   layOut(false);
   previewKeys();
 }
 
 void spdblock_frm::layOut(bool tallScreen) {
   const int small = tallScreen ? 30 : 0, large = tallScreen ? 50 : 0;
-  for (int i = 0; i < 3; ++i) panel1_[i]->setGeometry(DownByTwips(kPanel1[i], small));
+  for (int i = 0; i < 3; ++i) Panel3D1[i]->setGeometry(DownByTwips(kPanel1[i], small));
   fileNameBox()->setGeometry(DownByTwips(kPanel3, small));
-  text1_->setGeometry(DownByTwips(kText1, small));
-  command3d2_->setGeometry(DownByTwips(kCommand3D2, small));
-  panel2_->setGeometry(DownByTwips(kPanel2, large));
-  grid_->setGeometry(panel2_->contentsRect());
-  for (int i = 0; i < 5; ++i) command3d1_[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop), large));
+  Text1->setGeometry(DownByTwips(kText1, small));
+  Command3D2->setGeometry(DownByTwips(kCommand3D2, small));
+  Panel3D2->setGeometry(DownByTwips(kPanel2, large));
+  Grid1->setGeometry(Panel3D2->contentsRect());
+  for (int i = 0; i < 5; ++i) Command3D1[i]->setGeometry(DownByTwips(ButtonRect(i, kButtonTop), large));
 }
 
 void spdblock_frm::Form_Load() {
@@ -50,9 +50,9 @@ void spdblock_frm::Form_Load() {
   SpeedBlockEditor& e = editor();
   e.load();
   const SpeedBlockCaptions& c = e.captions();
-  for (int i = 0; i < 3; ++i) panel1_[i]->setText(Ui(c.labels[i]));
-  for (int i = 0; i < 5; ++i) command3d1_[i]->setText(Ui(c.buttons[i]));
-  command3d2_->setText(Ui(c.enter));
+  for (int i = 0; i < 3; ++i) Panel3D1[i]->setText(Ui(c.labels[i]));
+  for (int i = 0; i < 5; ++i) Command3D1[i]->setText(Ui(c.buttons[i]));
+  Command3D2->setText(Ui(c.enter));
   finishLoad(c.window);
 }
 

@@ -26,10 +26,10 @@ class spdblock_frm : public TableForm {
  private:
   void layOut(bool tallScreen);
 
-  QLabel* panel1_[3];
-  QFrame* panel2_;
-  QPushButton* command3d1_[5];
-  QPushButton* command3d2_;
+  QLabel* Panel3D1[3];
+  QFrame* Panel3D2;
+  QPushButton* Command3D1[5];
+  QPushButton* Command3D2;
 };
 
 }  // namespace tavrin

@@ -25,16 +25,16 @@ TableForm::TableForm(App& app, std::string formName, std::string fileExtension)
 TableForm::~TableForm() {
   // The view reads the editor's grid until it goes; it must go first.
   if (editor_) editor_->grid().observer = {};
-  delete grid_;
+  delete Grid1;
 }
 
 QFrame* TableForm::setEditor(std::unique_ptr<TableEditor> editor, const std::string& gridBoxName) {
   editor_ = std::move(editor);
   auto* box = control(new QFrame(this), gridBoxName);
   box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  grid_ = control(new ParamGridView(editor_->grid(), box), "Grid1");
-  grid_->onClick = [this] { handle([&] { editor_->clickCell(); }); };
-  text1_ = control(new QLineEdit(this), "Text1");
+  Grid1 = control(new ParamGridView(editor_->grid(), box), "Grid1");
+  Grid1->onClick = [this] { handle([&] { editor_->clickCell(); }); };
+  Text1 = control(new QLineEdit(this), "Text1");
   return box;
 }
 
@@ -62,7 +62,7 @@ QLineEdit* TableForm::makeFileBox(const std::string& name) {
 void TableForm::finishLoad(const std::string& caption) {
   setCaption(caption);
   fileBox_->setText(QFile::decodeName(app().core.CurrentFileName.c_str()));
-  grid_->applySizes();
+  Grid1->applySizes();
   showGridState();
 }
 
@@ -84,14 +84,14 @@ void TableForm::previewKeys() {
 }
 
 void TableForm::showGridState() {
-  grid_->syncFromGrid();
+  Grid1->syncFromGrid();
   // The cell being edited is marked while the grid's column stands on it; the parked column
   // marks nothing.
   ParamGrid& grid = editor_->grid();
   const int column = grid.col();
   if (grid.rows() > 1 && column >= 1 && column <= editor_->dataColumns() && grid.row() < grid.rows()) {
-    QModelIndex index = grid_->model()->index(grid.row() - 1, column);
-    grid_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    QModelIndex index = Grid1->model()->index(grid.row() - 1, column);
+    Grid1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
   }
 }
 
@@ -116,7 +116,7 @@ bool TableForm::eventFilter(QObject* watched, QEvent* event) {
       bool used = false;
       handle([&] { used = editor_->keyDown(code, (key->modifiers() & Qt::ShiftModifier) != 0); });
       if (used) return true;
-    } else if (watched == text1_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    } else if (watched == Text1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
       handle([&] { editor_->confirmEntry(); });
       return true;
     }
@@ -124,13 +124,13 @@ bool TableForm::eventFilter(QObject* watched, QEvent* event) {
   return ChildForm::eventFilter(watched, event);
 }
 
-std::string TableForm::entryText() const { return ToCp932(text1_->text()); }
+std::string TableForm::entryText() const { return ToCp932(Text1->text()); }
 
-void TableForm::setEntryText(const std::string& text) { text1_->setText(Ui(text)); }
+void TableForm::setEntryText(const std::string& text) { Text1->setText(Ui(text)); }
 
-void TableForm::selectEntryText() { SelectEditText(text1_); }
+void TableForm::selectEntryText() { SelectEditText(Text1); }
 
-void TableForm::focusEntry() { text1_->setFocus(); }
+void TableForm::focusEntry() { Text1->setFocus(); }
 
 void TableForm::focusWindow() {
   if (QMdiSubWindow* f = frame()) {

@@ -24,8 +24,8 @@ class TableForm : public ChildForm, public FileWindow, public TableView {
   ~TableForm() override;
 
   TableEditor& tableEditor() { return *editor_; }
-  ParamGridView* gridView() const { return grid_; }
-  QLineEdit* entryBox() const { return text1_; }
+  ParamGridView* gridView() const { return Grid1; }
+  QLineEdit* entryBox() const { return Text1; }
   // The controls stand at fixed positions: the window is as large as it was made.
   QSize sizeHint() const override { return size(); }
 
@@ -71,8 +71,8 @@ class TableForm : public ChildForm, public FileWindow, public TableView {
   void focusEntry() override;
   void focusWindow() override;
 
-  ParamGridView* grid_ = nullptr;
-  QLineEdit* text1_ = nullptr;
+  ParamGridView* Grid1 = nullptr;
+  QLineEdit* Text1 = nullptr;
 
  private:
   std::unique_ptr<TableEditor> editor_;

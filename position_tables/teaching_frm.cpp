@@ -35,48 +35,48 @@ constexpr int kButtonTop = 212, kButtonWidth = 90, kButtonHeight = 28;
 }  // namespace
 
 teaching_frm::teaching_frm(App& app) : ExchangeForm(app, "teaching_frm", HelpRule::Untouched, kPollMs) {
-  panel4_ = control(new QFrame(this), "Panel3D4");
-  panel5_ = control(new QFrame(this), "Panel3D5");
-  for (QFrame* f : {panel4_, panel5_}) f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  for (int i = 0; i < 9; ++i) panel1_[i] = makeLabel(IndexedName("Panel3D1", i), false);
-  for (int i = 0; i < 4; ++i) panel2_[i] = makeLabel(IndexedName("Panel3D2", i), true, 130);
-  panel3_ = makeLabel("Panel3D3", false);
-  text1_ = control(new QLineEdit(this), "Text1");
-  AlignAsNumber(text1_);
+  Panel3D4 = control(new QFrame(this), "Panel3D4");
+  Panel3D5 = control(new QFrame(this), "Panel3D5");
+  for (QFrame* f : {Panel3D4, Panel3D5}) f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  for (int i = 0; i < 9; ++i) Panel3D1[i] = makeLabel(IndexedName("Panel3D1", i), false);
+  for (int i = 0; i < 4; ++i) Panel3D2[i] = makeLabel(IndexedName("Panel3D2", i), true, 130);
+  Panel3D3 = makeLabel("Panel3D3", false);
+  Text1 = control(new QLineEdit(this), "Text1");
+  AlignAsNumber(Text1);
   for (int i = 0; i < 2; ++i) {
-    command3d1_[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
-    command3d1_[i]->setAutoDefault(false);
+    Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
+    Command3D1[i]->setAutoDefault(false);
   }
-  connect(command3d1_[0], &QPushButton::clicked, this, [this] { TeachPoint(); });
-  connect(command3d1_[1], &QPushButton::clicked, this, [this] { closeWindow(); });
-  text1_->installEventFilter(this);
+  connect(Command3D1[0], &QPushButton::clicked, this, [this] { TeachPoint(); });
+  connect(Command3D1[1], &QPushButton::clicked, this, [this] { closeWindow(); });
+  Text1->installEventFilter(this);
   layOut();
 }
 
 void teaching_frm::layOut() {
   resize(632, 252);
-  panel1_[6]->setGeometry(kHint[0]);
-  panel1_[7]->setGeometry(kHint[1]);
-  panel1_[0]->setGeometry(kEntryLabel);
-  text1_->setGeometry(kText1);
-  panel4_->setGeometry(kPanel4);
-  panel5_->setGeometry(kPanel5);
+  Panel3D1[6]->setGeometry(kHint[0]);
+  Panel3D1[7]->setGeometry(kHint[1]);
+  Panel3D1[0]->setGeometry(kEntryLabel);
+  Text1->setGeometry(kText1);
+  Panel3D4->setGeometry(kPanel4);
+  Panel3D5->setGeometry(kPanel5);
   // The stored values of the block, under the block caption again, with the position unit
   // beside the position.
   const int left = kPanel4.left() + 8, right = kPanel5.left() + 8;
-  panel1_[8]->setGeometry(left, kPanel4.top() + 6, 280, 20);
+  Panel3D1[8]->setGeometry(left, kPanel4.top() + 6, 280, 20);
   for (int i = 0; i < 3; ++i) {
     const int top = kPanel4.top() + 30 + i * 28;
-    panel1_[i + 1]->setGeometry(left, top, 100, 22);
-    panel2_[i]->setGeometry(left + 104, top, 130, 22);
+    Panel3D1[i + 1]->setGeometry(left, top, 100, 22);
+    Panel3D2[i]->setGeometry(left + 104, top, 130, 22);
   }
-  panel3_->setGeometry(left + 238, kPanel4.top() + 30, 50, 22);
+  Panel3D3->setGeometry(left + 238, kPanel4.top() + 30, 50, 22);
   // The current position.
-  panel1_[5]->setGeometry(right, kPanel5.top() + 6, 280, 20);
-  panel1_[4]->setGeometry(right, kPanel5.top() + 30, 120, 22);
-  panel2_[3]->setGeometry(right + 124, kPanel5.top() + 30, 150, 22);
-  command3d1_[0]->setGeometry(8, kButtonTop, kButtonWidth, kButtonHeight);
-  command3d1_[1]->setGeometry(8 + kButtonWidth + 8, kButtonTop, kButtonWidth, kButtonHeight);
+  Panel3D1[5]->setGeometry(right, kPanel5.top() + 6, 280, 20);
+  Panel3D1[4]->setGeometry(right, kPanel5.top() + 30, 120, 22);
+  Panel3D2[3]->setGeometry(right + 124, kPanel5.top() + 30, 150, 22);
+  Command3D1[0]->setGeometry(8, kButtonTop, kButtonWidth, kButtonHeight);
+  Command3D1[1]->setGeometry(8 + kButtonWidth + 8, kButtonTop, kButtonWidth, kButtonHeight);
 }
 
 const std::string& teaching_frm::command(int index) const { return CommandEntry(commands_, index); }
@@ -92,10 +92,10 @@ void teaching_frm::Form_Load() {
   busy.show();
   CaptionReader lines(app());
   setCaption(lines.seek("3101"));
-  for (int i = 0; i < 8; ++i) SetText(panel1_[i], lines.next());
-  panel1_[8]->setText(panel1_[0]->text());
-  command3d1_[0]->setText(Ui(lines.next()));
-  command3d1_[1]->setText(Ui(lines.seek("0003")));
+  for (int i = 0; i < 8; ++i) SetText(Panel3D1[i], lines.next());
+  Panel3D1[8]->setText(Panel3D1[0]->text());
+  Command3D1[0]->setText(Ui(lines.next()));
+  Command3D1[1]->setText(Ui(lines.seek("0003")));
   commands_ = CommandGroupLoad(app(), "31", kCommandCapacity);
 }
 
@@ -111,14 +111,14 @@ void teaching_frm::Form_Activate() {
     auto count = exchangeOwn(1, 9);
     if (!count) return false;
     EntryCount = static_cast<int>(SignedFromHex(count->substr(2, 4)));
-    text1_->setText("0");
+    Text1->setText("0");
     Activated = 1;
     return true;
   });
 }
 
 bool teaching_frm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text1_) {
+  if (watched == Text1) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -127,7 +127,7 @@ bool teaching_frm::eventFilter(QObject* watched, QEvent* event) {
       }
     } else if (event->type() == QEvent::FocusIn) {
       // After the click that gave the focus has placed the caret.
-      QTimer::singleShot(0, text1_, [box = text1_] { SelectEditText(box); });
+      QTimer::singleShot(0, Text1, [box = Text1] { SelectEditText(box); });
     }
   }
   return ExchangeForm::eventFilter(watched, event);
@@ -145,13 +145,13 @@ std::optional<int> teaching_frm::validEntryNumber(const std::string& text) const
 }
 
 bool teaching_frm::takeEntryNumber(bool emptyWhenInvalid) {
-  const std::string text = ToCp932(text1_->text());
+  const std::string text = ToCp932(Text1->text());
   if (text.empty()) return false;
   auto number = validEntryNumber(text);
   if (!number) {
     Trap(app(), [&] { ShowMessage(app(), "0014", "", kStyleExclamationOk); });
-    if (emptyWhenInvalid) text1_->clear();
-    else SelectEditText(text1_);
+    if (emptyWhenInvalid) Text1->clear();
+    else SelectEditText(Text1);
     return false;
   }
   EntryNumber = *number;
@@ -166,11 +166,11 @@ bool teaching_frm::ShowTeachingInfo() {
   return runOrClose([this] {
     auto unit = exchangeOwn(6, 13);
     if (!unit) return false;
-    SetText(panel3_, "(" + TrimLeft(unit->substr(5, 5)) + ")");
+    SetText(Panel3D3, "(" + TrimLeft(unit->substr(5, 5)) + ")");
     for (int i = 0; i < 3; ++i) {
       auto value = ReadParameter(CommandCode(command(3 + i)), RowNumberText(EntryNumber));
       if (!value) return false;
-      SetText(panel2_[i], value->text);
+      SetText(Panel3D2[i], value->text);
     }
     if (!Timer1->isActive()) startPoll();
     return true;
@@ -181,7 +181,7 @@ void teaching_frm::Timer1_Timer() {
   pollTick([this] {
     auto reply = exchangeOwn(8, 17);
     if (!reply) return false;
-    SetText(panel2_[3], StatusValueDisplayText(*reply));
+    SetText(Panel3D2[3], StatusValueDisplayText(*reply));
     return true;
   });
 }
@@ -192,12 +192,12 @@ std::optional<TableValue> teaching_frm::ReadParameter(const std::string& code, c
 
 int teaching_frm::WriteParameter(const std::string& mode) {
   return WriteTableText(app(), CommandCode(command(3)), CommandCode(command(7)), RowNumberText(EntryNumber), mode,
-                        TextOf(panel2_[3]));
+                        TextOf(Panel3D2[3]));
 }
 
 void teaching_frm::TeachPoint() {
   if (!takeEntryNumber(true)) return;
-  if (TextOf(panel2_[3]).empty()) {
+  if (TextOf(Panel3D2[3]).empty()) {
     Trap(app(), [&] { ShowMessage(app(), "0009", "", kStyleExclamationOk); });
     return;
   }
@@ -215,9 +215,9 @@ void teaching_frm::TeachPoint() {
     if (written != 0) return false;
     auto back = ReadParameter(CommandCode(command(3)), RowNumberText(EntryNumber));
     if (!back) return false;
-    const std::string shown = TextOf(panel2_[3]);
+    const std::string shown = TextOf(Panel3D2[3]);
     if (TrimRight(shown) != back->text) ShowMessage(app(), "0008", "", kStyleExclamationOk);
-    else SetText(panel2_[0], shown);
+    else SetText(Panel3D2[0], shown);
     return true;
   });
 }

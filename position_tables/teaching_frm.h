@@ -60,13 +60,13 @@ class teaching_frm : public ExchangeForm {
   void layOut();
 
   FormCommands commands_;
-  QLineEdit* text1_;
-  QLabel* panel1_[9];
-  QLabel* panel2_[4];
-  QLabel* panel3_;
-  QFrame* panel4_;
-  QFrame* panel5_;
-  QPushButton* command3d1_[2];
+  QLineEdit* Text1;
+  QLabel* Panel3D1[9];
+  QLabel* Panel3D2[4];
+  QLabel* Panel3D3;
+  QFrame* Panel3D4;
+  QFrame* Panel3D5;
+  QPushButton* Command3D1[2];
 };
 
 }  // namespace tavrin
