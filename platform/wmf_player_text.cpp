@@ -2,6 +2,7 @@
 // laid out by the font's widths or by the record's own spacing.
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/wmf_player.h"
@@ -32,11 +33,20 @@ constexpr double kMaxGlyphSqueeze = 32;
 }  // namespace
 
 bool Player::textTransformSane(const QTransform& t) const {
-  const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
-  const double height = state_.font.pixelSize() * sy;
-  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(t.dx()) || !std::isfinite(t.dy())) return false;
-  if (height < kMinGlyphPixels || height > kMaxGlyphPixels) return false;
-  return sx * kMaxGlyphSqueeze >= sy && sy * kMaxGlyphSqueeze >= sx;
+  if (!std::isfinite(t.m11()) || !std::isfinite(t.m12()) || !std::isfinite(t.m21()) || !std::isfinite(t.m22()) ||
+      !std::isfinite(t.dx()) || !std::isfinite(t.dy()))
+    return false;
+  // The largest and smallest stretch the transform gives any direction (its singular
+  // values): a turned glyph under an uneven mapping is squeezed along a slanted direction,
+  // which the lengths of the mapped axes alone do not show.
+  const double frobenius = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+  const double det = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
+  const double spread = std::sqrt(std::max(0.0, frobenius * frobenius - 4 * det * det));
+  const double largest = std::sqrt((frobenius + spread) / 2);
+  const double smallest = largest > 0 ? det / largest : 0;
+  const double size = state_.font.pixelSize();
+  if (!std::isfinite(largest) || smallest * size < kMinGlyphPixels || largest * size > kMaxGlyphPixels) return false;
+  return largest <= smallest * kMaxGlyphSqueeze;
 }
 
 void Player::textOut(const Params& a) {

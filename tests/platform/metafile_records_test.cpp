@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -319,8 +321,10 @@ struct DegenerateCase {
 class MetafileDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
 
 TEST_P(MetafileDegenerate, PlaysWithoutFaultAndDrawsNothingWild) {
+  const std::string bytes = GetParam().bytes();
+  ASSERT_FALSE(bytes.empty());
   for (QSize size : {QSize(64, 40), QSize(200, 100), QSize(1, 1), QSize(800, 3)}) {
-    const QImage image = Render(GetParam().bytes(), size.width(), size.height());
+    const QImage image = Render(bytes, size.width(), size.height());
     ASSERT_FALSE(image.isNull());
   }
 }
@@ -329,6 +333,12 @@ std::string TextAfter(WmfBuilder b, bool placeable, std::vector<int> box = {}) {
   b.font(12, 0).select(0).record(0x0102, {2}).withBytes(0x0521, {5}, "ABCDE", {100, 100});
   b.withBytes(0x0A32, {100, 100, 3, 0}, "abc", {1000, -30000, 30000});
   return placeable ? b.boxed(box[0], box[1], box[2], box[3]) : b.bytes();
+}
+
+// Pictures the fuzzer found faulting inside the glyph rasteriser.
+std::string FoundPicture(const char* name) {
+  std::ifstream in(std::string(TAVRIN_SOURCE_DIR) + "fuzz/corpus/metafile/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,7 +357,9 @@ INSTANTIATE_TEST_SUITE_P(
                          WmfBuilder b;
                          b.window(0, 0, 10, 10).font(32767, 0).select(0).withBytes(0x0521, {1}, "W", {5, 5});
                          return b.bytes();
-                       }}),
+                       }},
+        DegenerateCase{"huge wide turned font", [] { return FoundPicture("huge_wide_turned_font.wmf"); }},
+        DegenerateCase{"turned text on a sliver frame", [] { return FoundPicture("turned_text_on_a_sliver_frame.wmf"); }}),
     ByName());
 
 // ---- Character sets.
