@@ -49,15 +49,16 @@ std::string ReadRegistryValue(const App& app, const std::string& name) {
 setup_frm::setup_frm(App& app) : QWidget(nullptr, Qt::SplashScreen), app_(app) {
   setObjectName("setup_frm");
   auto* layout = new QVBoxLayout(this);
-  picture_ = new QLabel(this);
-  picture_->setObjectName("Picture1");
-  picture_->setMinimumSize(320, 60);
-  layout->addWidget(picture_);
-  for (int i = 0; i < 5; ++i) {
-    panels_[i] = new QLabel(this);
-    panels_[i]->setObjectName(QString("Panel3D%1").arg(i + 1));
-    panels_[i]->setAlignment(Qt::AlignCenter);
-    layout->addWidget(panels_[i]);
+  Picture1 = new QLabel(this);
+  Picture1->setObjectName("Picture1");
+  Picture1->setMinimumSize(320, 60);
+  layout->addWidget(Picture1);
+  int number = 1;
+  for (QLabel** panel : {&Panel3D1, &Panel3D2, &Panel3D3, &Panel3D4, &Panel3D5}) {
+    *panel = new QLabel(this);
+    (*panel)->setObjectName(QString("Panel3D%1").arg(number++));
+    (*panel)->setAlignment(Qt::AlignCenter);
+    layout->addWidget(*panel);
   }
 }
 
@@ -65,13 +66,13 @@ void setup_frm::Form_Load() {
   LoadFailed = 0;
   bool ok = Trap(app_, [this] {
     CaptionReader captions(app_);
-    panels_[0]->setText(Ui(captions.seek("0005")));
-    panels_[1]->setText(Ui(captions.next()));
-    panels_[2]->setText(Ui(captions.next()));
+    Panel3D1->setText(Ui(captions.seek("0005")));
+    Panel3D2->setText(Ui(captions.next()));
+    Panel3D3->setText(Ui(captions.next()));
     app_.core.UserCorp = ReadRegistryValue(app_, "UserCorp");
     app_.core.UserName = ReadRegistryValue(app_, "UserName");
-    panels_[3]->setText(Ui(app_.core.UserCorp));
-    panels_[4]->setText(Ui(app_.core.UserName));
+    Panel3D4->setText(Ui(app_.core.UserCorp));
+    Panel3D5->setText(Ui(app_.core.UserName));
   });
   if (!ok) LoadFailed = 1;
 }

@@ -2,6 +2,7 @@
 // Start-up: registry values, splash, settings files, the serial port, shared state, and the
 // first window.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -26,12 +27,17 @@ class setup_frm : public QWidget {
   explicit setup_frm(App& app);
   int LoadFailed = 0;
   void Form_Load();
-  QLabel* Panel3D(int n) const { return panels_[n - 1]; }
+  // Panel3D1 to Panel3D5 by their number.
+  QLabel* Panel3D(int n) const { return std::array{Panel3D1, Panel3D2, Panel3D3, Panel3D4, Panel3D5}[n - 1]; }
 
  private:
   App& app_;
-  QLabel* picture_;
-  QLabel* panels_[5];
+  QLabel* Picture1;
+  QLabel* Panel3D1;
+  QLabel* Panel3D2;
+  QLabel* Panel3D3;
+  QLabel* Panel3D4;
+  QLabel* Panel3D5;
 };
 
 struct StartupOutcome {
