@@ -14,15 +14,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
-#include <chrono>
 #include <cstdlib>
 #include <set>
-#include <thread>
 
 #include "core/main_window.h"
 #include "core/window_manager.h"
 #include "tests/app/every_window.h"
 #include "tests/support/rig.h"
+#include "tests/support/wait.h"
 
 namespace tavrin {
 namespace {
@@ -59,10 +58,7 @@ class FirstPaint : public ::testing::TestWithParam<OpeningCase> {
     main->resize(1000, 700);
     main->show();
     // A real display shows the window a moment later (at once without one).
-    for (int i = 0; i < 100 && !main->windowHandle()->isExposed(); ++i) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    test::RunEventsUntil([&] { return main->windowHandle()->isExposed(); });
     QApplication::processEvents();
   }
   // Whether the window now opening has painted its frame and its own face.

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "tests/app/every_window.h"
 #include "tests/support/cases.h"
 #include "tests/support/rig.h"
+#include "tests/support/wait.h"
 #include "tools/ampsim/connect.h"
 
 namespace tavrin {
@@ -55,16 +55,18 @@ class ToolTest : public ::testing::Test {
     test::CopySampleInstallation(d.path());
     return d.path();
   }
-  // Lets the windows' timers run for a while (real time: the port is real).
-  void runFor(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QApplication::processEvents(QEventLoop::AllEvents, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
   QWidget* window(const char* name) { return started.main->windows().findWindow(name); }
+  QString shownText(const char* form, const char* label) {
+    QWidget* w = window(form);
+    auto* l = w ? w->findChild<QLabel*>(label) : nullptr;
+    return l ? l->text() : QString();
+  }
+  // Requests the amplifier has received so far.
+  std::size_t requests() {
+    std::size_t n = 0;
+    server.withAmplifier([&](ampsim::Amplifier& a) { n = a.log.size(); });
+    return n;
+  }
 
   test::TempDir dir;
   ampsim::Amplifier amp;
@@ -87,7 +89,7 @@ TEST_F(ToolTest, StartsPollsTheStatusMonitorAndAnnouncesAnAlarm) {
   EXPECT_TRUE(started.main->windowTitle().startsWith("TRV-A100 (Standard),9600bps"));
 
   started.main->submenu(3, 0)->trigger();  // Monitor > Status monitor
-  runFor(300);
+  test::RunEventsUntil([&] { return !shownText("monidsp_frm", "Label2(0)").isEmpty(); });
   QWidget* monitor = window("monidsp_frm");
   ASSERT_NE(monitor, nullptr);
   auto* value = monitor->findChild<QLabel*>("Label2(0)");
@@ -96,14 +98,17 @@ TEST_F(ToolTest, StartsPollsTheStatusMonitorAndAnnouncesAnAlarm) {
   EXPECT_TRUE(boxes.shown.empty());
 
   server.withAmplifier([](ampsim::Amplifier& a) { a.raiseAlarm("37"); });
-  runFor(300);
+  test::RunEventsUntil([&] { return !boxes.shown.empty(); });
   ASSERT_FALSE(boxes.shown.empty());
   EXPECT_EQ(boxes.shown[0].code, "0004");
   EXPECT_EQ(boxes.shown[0].detail, "37");
   EXPECT_EQ(app->alarm.AlarmSeen, 1);
 
   started.main->submenu(4, 0)->trigger();  // Alarm > Current alarm
-  runFor(300);
+  // Every reply carries the alarm letter while it stands, so any exchange could announce it
+  // again: two ticks of the status monitor (15 items each) give it ample chance.
+  const std::size_t opened = requests();
+  test::RunEventsUntil([&] { return requests() >= opened + 30; });
   ASSERT_NE(window("alarm_frm"), nullptr);
   EXPECT_EQ(app->alarm.AlarmWindowActive, 1);
   EXPECT_EQ(boxes.shown.size(), 1u);  // no second announcement of the same alarm

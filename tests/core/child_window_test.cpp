@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,9 +14,8 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include <QTimer>
-#include <chrono>
-#include <thread>
 #include "tests/support/rig.h"
+#include "tests/support/wait.h"
 
 namespace tavrin {
 namespace {
@@ -142,9 +142,17 @@ TEST_F(ChildWindowTest, ModalBoxDoesNotDeactivateTheActiveChild) {
   main.activateWindow();
   settle();
   const int activations = a.activations;
-  QTimer::singleShot(50, [] {
-    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  // The box goes once it has taken the focus (or, should it never, after the test's patience).
+  const QDeadlineTimer patience(test::kPatienceMs);
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box && (QApplication::activeWindow() == box || patience.hasExpired())) {
+      closer.stop();
+      box->close();
+    }
   });
+  closer.start(5);
   ShowMessage(*rig.app, "0001", "", kStyleExclamationOk);
   settle();
   EXPECT_EQ(a.deactivations, 0);
@@ -167,10 +175,7 @@ TEST_F(ChildWindowTest, ActivationWaitsForTheExchangeUnderWay) {
   windows.showWindow("b_frm");
   EXPECT_EQ(b.activations, 0);
   rig.app->link().endExchange();
-  for (int i = 0; i < 20 && b.activations == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    QApplication::processEvents();
-  }
+  test::RunEventsUntil([&] { return b.activations != 0; });
   EXPECT_EQ(b.activations, 1);
   EXPECT_EQ(a.deactivations, 1);
 }

@@ -2,13 +2,11 @@
 // itself as time passes, and EOT ends them.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/serial_link.h"
 #include "platform/clock.h"
 #include "platform/termios_serial_port.h"
 #include "tests/graphs/graph_rig.h"
+#include "tests/support/wait.h"
 
 namespace tavrin {
 namespace {
@@ -47,10 +45,10 @@ TEST(StreamOverPty, SamplesTheStreamAndEndsItWithEot) {
   EXPECT_TRUE(g.GraphCh2Data[255].has_value());
   // The EOT ends the stream once the amplifier has read it.
   bool streaming = true;
-  for (int i = 0; i < 200 && streaming; ++i) {
+  test::WaitUntil([&] {
     server.withAmplifier([&](ampsim::Amplifier& a) { streaming = a.model<ampsim::GraphsModel>().streaming; });
-    if (streaming) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return !streaming;
+  });
   EXPECT_FALSE(streaming);
   server.stop();
   rig.app->platform.port = &rig.port;

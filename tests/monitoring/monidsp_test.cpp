@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,6 +10,7 @@
 #include "tests/monitoring/monitor_rig.h"
 #include "tests/monitoring/tick_inside_box.h"
 #include "tests/support/cases.h"
+#include "tests/support/wait.h"
 #include "tools/ampsim/diagnosis_model.h"
 
 namespace tavrin {
@@ -60,9 +60,7 @@ TEST(StatusMonitor, TheTimerDrivesThePoll) {
   auto* w = rig.show<monidsp_frm>("monidsp_frm");
   ASSERT_NE(w, nullptr);
   std::size_t before = rig.logSize();
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (rig.logSize() < before + 10 && elapsed.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  test::RunEventsUntil([&] { return rig.logSize() >= before + 10; });
   // Two whole ticks: four items and the bus-voltage item each.
   auto keys = rig.keysSince(before);
   ASSERT_GE(keys.size(), 10u);

@@ -10,11 +10,14 @@
 #include "platform/clock.h"
 #include "platform/termios_serial_port.h"
 #include "tests/support/replug_pty.h"
+#include "tests/support/wait.h"
 
 namespace tavrin {
 namespace {
 
+using test::kPatienceMs;
 using test::ReplugPty;
+using test::WaitUntil;
 
 // Lets the event loop run, as it does between exchanges.
 void RunEventLoop() {
@@ -52,7 +55,7 @@ TEST_F(PortOnPty, HangUpIsNoLongerWatchedAndTheNextUseOpensTheSamePathAgain) {
   EXPECT_TRUE(port.watching());
   EXPECT_EQ(pty.received(), "ping");
   pty.send("pong");
-  ASSERT_TRUE(port.waitReadable(2000));
+  ASSERT_TRUE(port.waitReadable(kPatienceMs));
   EXPECT_EQ(port.input(10), "pong");
 }
 
@@ -124,7 +127,7 @@ TEST_F(PortOnPty, ExclusiveUseEndsWithTheClose) {
 TEST_F(PortOnPty, AReplyIsTakenInWithOneRead) {
   const std::string reply = "\x02" "A00112233\x03" "5B";
   pty.send(reply);
-  ASSERT_TRUE(port.waitReadable(2000));
+  ASSERT_TRUE(port.waitReadable(kPatienceMs));
   const long reads = port.readCalls();
   // As the link takes a reply: ask whether a character waits, take one.
   std::string held;
@@ -135,14 +138,12 @@ TEST_F(PortOnPty, AReplyIsTakenInWithOneRead) {
 
 TEST_F(PortOnPty, AskingAgainWithoutTakingFindsTheRestOfARecord) {
   pty.send("abc");
-  ASSERT_TRUE(port.waitReadable(2000));
+  ASSERT_TRUE(port.waitReadable(kPatienceMs));
   EXPECT_EQ(port.input(1), "a");
   pty.send("def");
+  // Asked again and again without taking, with no event loop to read for it.
   int waiting = 0;
-  for (int i = 0; i < 2000 && waiting < 5; ++i) {
-    waiting = port.inBufferCount();
-    if (waiting < 5) ::poll(nullptr, 0, 1);
-  }
+  WaitUntil([&] { return (waiting = port.inBufferCount()) >= 5; });
   EXPECT_EQ(waiting, 5);
   EXPECT_EQ(port.input(5), "bcdef");
 }
@@ -154,8 +155,9 @@ TEST_F(PortOnPty, FloodBeyondTheBufferRaisesOneOverflowFromTheEventLoop) {
   int events = 0;
   small.setEventHandler([&](int e) { events += e == SerialPort::kEventReceiveOverflow; });
   pty.send(std::string(40, 'x'));
-  ASSERT_TRUE(small.waitReadable(2000));
-  for (int i = 0; i < 2000 && small.inBufferCount() < 16; ++i) ::poll(nullptr, 0, 1);
+  ASSERT_TRUE(small.waitReadable(kPatienceMs));
+  // Without the event loop: the overflow must not be raised while the buffer fills.
+  WaitUntil([&] { return small.inBufferCount() >= 16; });
   EXPECT_EQ(small.inBufferCount(), 16);
   EXPECT_EQ(events, 0);  // never from inside a read
   RunEventLoop();

@@ -14,6 +14,7 @@
 
 #include "platform/termios_serial_port.h"
 #include "tests/support/rig.h"
+#include "tests/support/wait.h"
 
 namespace tavrin::test {
 
@@ -48,7 +49,7 @@ class ReplugPty {
   // idle. True when the port has seen its line hang up.
   bool unplugWhileIdle(const TermiosSerialPort& port) {
     unplug();
-    for (int i = 0; i < 50 && !port.hungUp(); ++i) QCoreApplication::processEvents();
+    RunEventsUntil([&] { return port.hungUp(); });
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     return port.hungUp();
   }
@@ -60,7 +61,7 @@ class ReplugPty {
   bool terminalSettings(termios& tio) const { return master_ >= 0 && tcgetattr(master_, &tio) == 0; }
   // What the far end has received: waits up to timeoutMs for the first byte, then takes
   // whatever follows within a short pause.
-  std::string received(int timeoutMs = 2000) {
+  std::string received(int timeoutMs = kPatienceMs) {
     std::string got;
     int wait = timeoutMs;
     for (;;) {
