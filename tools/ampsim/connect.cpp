@@ -147,6 +147,10 @@ void PtyServer::serve(bool commandsOnStdin) {
       if (n > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         answer = amp_.receive(std::string(buf, n));
+        if (requestLog_) {
+          for (; logged_ < amp_.log.size(); ++logged_)
+            *requestLog_ << amp_.log[logged_].command << amp_.log[logged_].data << std::endl;
+        }
       }
     }
     if (streaming) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,9 @@ class PtyServer {
   // Serves in the calling thread until stop() is called from elsewhere or stdin commands
   // say "quit" (when commandsOnStdin is set).
   void run(bool commandsOnStdin = false);
+  // Writes every request the amplifier receives from now on to out, one line each as
+  // command code and data ("9A0400000431"), flushed at once so that a reader sees it live.
+  void logRequestsTo(std::ostream* out) { requestLog_ = out; }
   // Runs fn with the amplifier locked against the serving thread.
   template <class F>
   void withAmplifier(F&& fn) {
@@ -50,6 +54,8 @@ class PtyServer {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
+  std::ostream* requestLog_ = nullptr;
+  std::size_t logged_ = 0;
 };
 
 }  // namespace ampsim

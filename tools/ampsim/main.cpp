@@ -1,10 +1,12 @@
 // ampsim: serves a simulated amplifier on a pseudo-terminal and prints the device path.
-//   ampsim --install DIR [--kind K] [--station N]
+//   ampsim --install DIR [--kind K] [--station N] [--log FILE]
+// --log writes every request received to FILE, one line each as command code and data.
 // Commands on standard input: "alarm <code>", "clear", "silence <n>", "flood", "quit".
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -17,13 +19,15 @@ int main(int argc, char** argv) {
   std::string install;
   int kind = 0;
   int station = -1;
+  std::string logPath;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--install" && i + 1 < argc) install = argv[++i];
     else if (a == "--kind" && i + 1 < argc) kind = std::atoi(argv[++i]);
     else if (a == "--station" && i + 1 < argc) station = std::atoi(argv[++i]);
+    else if (a == "--log" && i + 1 < argc) logPath = argv[++i];
     else {
-      std::fprintf(stderr, "usage: ampsim --install DIR [--kind K] [--station N]\n");
+      std::fprintf(stderr, "usage: ampsim --install DIR [--kind K] [--station N] [--log FILE]\n");
       return 2;
     }
   }
@@ -52,6 +56,15 @@ int main(int argc, char** argv) {
   if (!server.ok()) {
     std::fprintf(stderr, "ampsim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
     return 1;
+  }
+  std::ofstream log;
+  if (!logPath.empty()) {
+    log.open(logPath, std::ios::app);
+    if (!log) {
+      std::fprintf(stderr, "ampsim: cannot write the request log %s\n", logPath.c_str());
+      return 1;
+    }
+    server.logRequestsTo(&log);
   }
   std::printf("%s\n", server.devicePath().c_str());
   std::fflush(stdout);
