@@ -127,7 +127,7 @@ bool jogope2_frm::EnterTestMode() {
 }
 
 void jogope2_frm::Timer2_Timer() {
-  StopLostHold();
+  SendDueStop();
   // Only the link and alarms are watched; the input word itself is not used.
   pollTick([this] { return Watched(9, "", 13).has_value(); });
 }

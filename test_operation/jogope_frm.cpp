@@ -39,6 +39,10 @@ jogope_frm::jogope_frm(App& app, std::string formName) : TestModeForm(app, std::
     Command3D1[i] = control(new QPushButton(this), IndexedName("Command3D1", i));
     connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
   }
+  spaceRelease_ = new KeyReleaseGate(this, Qt::Key_Space, [this](QObject* target) {
+    for (int i = 0; i < 2; ++i)
+      if (target == Command3D2[i]) SpaceReleased(i);
+  });
   WatchEntryBox(Text1, [this] { return CheckEntry(Text1, 0, SpeedLimit); });
   WatchEntryBox(Text2, [this] { return CheckEntry(Text2, 0, AccelerationLimit); });
 
@@ -128,12 +132,12 @@ void jogope_frm::ExitTestMode() {
 }
 
 void jogope_frm::Timer1_Timer() {
-  StopLostHold();
+  SendDueStop();
   LoadTick(8, Panel3D2, Picture1);
 }
 
 void jogope_frm::Timer2_Timer() {
-  StopLostHold();
+  SendDueStop();
   const int k = kind();
   StateWatchTick(10, k >= 4 && k != 6 && k != 8 && k != 10);
 }
@@ -172,26 +176,34 @@ void jogope_frm::Command3D2_MouseDown(int index, int button) {
   if (button != 1 || JogHeld != 0) return;
   // One press counts once, even when its checks stop it: until the release.
   JogHeld = -1;
-  holdLost_ = false;
+  stopDue_ = false;
   if (closing()) return;
   runOrClose([this, index] { return Press(index); });
 }
 
 void jogope_frm::Command3D2_MouseUp(int index, int button) {
   if (!releaseStops(button)) return;
-  holdLost_ = false;
+  stopDue_ = false;
   Command3D1_Click(0);
   JogHeld = 0;
 }
 
-void jogope_frm::HoldLost() {
-  if (JogHeld == 0) return;
-  holdLost_ = true;
-  StopLostHold();
+void jogope_frm::HoldLost(bool released) {
+  if (JogHeld == 0 && !released) return;
+  stopDue_ = true;
+  SendDueStop();
 }
 
-void jogope_frm::StopLostHold() {
-  if (holdLost_ && tickAllowed()) Command3D2_MouseUp(0, 1);
+void jogope_frm::SpaceReleased(int index) {
+  if (!tickAllowed()) {
+    stopDue_ = true;
+    return;
+  }
+  Command3D2_KeyUp(index, Qt::Key_Space);
+}
+
+void jogope_frm::SendDueStop() {
+  if (stopDue_ && tickAllowed()) Command3D2_MouseUp(0, 1);
 }
 
 void jogope_frm::Command3D2_KeyDown(int index, int keyCode) {
@@ -218,6 +230,9 @@ void jogope_frm::Command3D1_Click(int index) {
 bool jogope_frm::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 0; i < 2; ++i) {
     if (watched != Command3D2[i]) continue;
+    // A held Space key repeats as releases and presses; the gate passes on only the release
+    // that ends the hold (through SpaceReleased), and never a repeat's press.
+    if (spaceRelease_->filter(watched, event)) return true;
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:  // a second press soon after the first is a press too
@@ -233,16 +248,11 @@ bool jogope_frm::eventFilter(QObject* watched, QEvent* event) {
         Command3D2_KeyDown(i, key->key());
         return true;
       }
-      case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space) break;
-        if (!key->isAutoRepeat()) Command3D2_KeyUp(i, key->key());
-        return true;
-      }
       case QEvent::FocusOut:
         // A held button that loses the focus (another control, window or program took it)
-        // would not hear its release: the motor must not go on turning.
-        HoldLost();
+        // would not hear its release: the motor must not go on turning. A release of Space
+        // the gate still holds was final: a repeat's press would go elsewhere now.
+        HoldLost(spaceRelease_->drop());
         break;
       default: break;
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "test_operation/test_mode_form.h"
+#include "window_kit/key_release_gate.h"
 
 class QPushButton;
 class QLineEdit;
@@ -65,12 +66,18 @@ class jogope_frm : public TestModeForm {
   bool StopJog();
   // The JOG parameters of kinds 7 and 11: read entry 15 + index, write entry 17 + index.
   int WriteJogParameter(int index, const std::string& text) { return WriteParameter(15 + index, 17 + index, "1", text); }
-  // A held direction button lost the focus: that counts as its release. When an exchange is
+  // A direction button lost the focus: that counts as its release when a press held it or
+  // a release of Space was still being told from a repeat (released). When an exchange is
   // under way at that moment (a message box of a reply check has the focus), the next tick
   // sends the stop.
-  void HoldLost();
-  // The release of a hold that was lost, when one is still due and exchanges may run.
-  void StopLostHold();
+  void HoldLost(bool released);
+  // The final release of Space on a direction button. The gate may decide it while an
+  // exchange is under way (its timer fired in a message box's event loop): the next tick
+  // sends the stop then.
+  void SpaceReleased(int index);
+  // The stop of a release that could not be sent when it happened, when one is still due
+  // and exchanges may run.
+  void SendDueStop();
 
   std::array<QLabel*, 8> Panel3D1{};
   QLabel* Panel3D4 = nullptr;
@@ -82,8 +89,10 @@ class jogope_frm : public TestModeForm {
   std::array<QPushButton*, 2> Command3D1{};
   std::string alternativeAccelerationRange_;
   QVBoxLayout* layout_ = nullptr;
-  // The focus left a held button and its stop has not been sent yet.
-  bool holdLost_ = false;
+  // A button was released (or lost the focus while held) and its stop has not been sent yet.
+  bool stopDue_ = false;
+  // Tells a final release of Space from the repeat of a held Space key.
+  KeyReleaseGate* spaceRelease_ = nullptr;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

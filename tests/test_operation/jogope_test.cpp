@@ -3,12 +3,16 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include "core/helpers.h"
+#include "core/serial_link.h"
 #include "platform/message_boxes.h"
 #include "test_operation/jogope2_frm.h"
 #include "test_operation/jogope_frm.h"
+#include "window_kit/key_release_gate.h"
 #include "tests/support/cases.h"
+#include "tests/support/wait.h"
 #include "tests/test_operation/test_op_rig.h"
 
 namespace tavrin {
@@ -28,9 +32,21 @@ class Jog : public test::WindowSession<jogope_frm> {
     forward = rig.button(w, "Command3D2(0)");
     reverse = rig.button(w, "Command3D2(1)");
   }
+  KeyReleaseGate* gate() { return w->findChild<KeyReleaseGate*>("KeyReleaseGate"); }
+  // Runs the event loop until the gate has decided on the release it holds.
+  bool Decided() {
+    return test::RunEventsUntil([this] { return !gate()->holding(); });
+  }
   QPushButton* forward = nullptr;
   QPushButton* reverse = nullptr;
 };
+
+// A Space key event as the window system hands it on, with its timestamp.
+void SpaceKey(QWidget* target, QEvent::Type type, unsigned long long timestamp, bool autoRepeat = false) {
+  QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QString(), autoRepeat);
+  event.setTimestamp(timestamp);
+  QApplication::sendEvent(target, &event);
+}
 
 TEST_F(Jog, HoldingTheMouseTurnsTheMotorAndReleasingStopsIt) {
   open();
@@ -49,17 +65,86 @@ TEST_F(Jog, HoldingTheMouseTurnsTheMotorAndReleasingStopsIt) {
   EXPECT_TRUE(rig.messages().empty());
 }
 
-TEST_F(Jog, HoldingSpaceCountsAsOnePress) {
+// A held key repeats as a release and a press with one timestamp. The platform marks the
+// pair as a repeat only when it has read the press by the time it hands on the release; on
+// a busy machine it often has not, and the release arrives unmarked, its press a moment later.
+struct HeldSpaceCase {
+  bool marked;    // the platform marked the repeats
+  int pressAfter; // ms from a repeat's release to its press, within the bound
+};
+
+class JogHeldSpace : public Jog, public ::testing::WithParamInterface<HeldSpaceCase> {};
+
+TEST_P(JogHeldSpace, CountsAsOnePressAndItsReleaseStopsAfterTheBound) {
   open();
-  Key(forward, QEvent::KeyPress, Qt::Key_Space);
-  for (int i = 0; i < 3; ++i) {
-    Key(forward, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, true);
-    Key(forward, QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, true);
+  const HeldSpaceCase c = GetParam();
+  SpaceKey(forward, QEvent::KeyPress, 1000);
+  for (unsigned long long at = 1660; at < 1900; at += 40) {
+    SpaceKey(forward, QEvent::KeyRelease, at, c.marked);
+    EXPECT_EQ(gate()->holding(), !c.marked);
+    if (c.pressAfter == 0) {
+      SpaceKey(forward, QEvent::KeyPress, at, c.marked);
+    } else {
+      // The press comes in with the event loop running, as it does when it is read late.
+      bool pressed = false;
+      QTimer::singleShot(c.pressAfter, forward, [&, at] {
+        EXPECT_TRUE(gate()->holding());
+        SpaceKey(forward, QEvent::KeyPress, at, c.marked);
+        pressed = true;
+      });
+      ASSERT_TRUE(test::RunEventsUntil([&] { return pressed; }));
+    }
+    EXPECT_FALSE(gate()->holding());
   }
+  QApplication::processEvents();
   EXPECT_EQ(sent(), (Requests{"9A0300C8", "9A02000003E8", "9A0400000431"}));
   EXPECT_EQ(rig.model().jogDirection, 1);
-  Key(forward, QEvent::KeyRelease, Qt::Key_Space);
+
+  // The real release: no press follows, and once the bound has passed it stops the motor.
+  SpaceKey(forward, QEvent::KeyRelease, 1931);
+  auto* bound = gate()->findChild<QTimer*>("KeyReleaseTimer");
+  ASSERT_TRUE(bound);
+  EXPECT_TRUE(bound->isActive());
+  EXPECT_EQ(bound->interval(), KeyReleaseGate::kBoundMs);
+  EXPECT_TRUE(sent().empty());
+  ASSERT_TRUE(Decided());
   EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
+  EXPECT_EQ(rig.model().jogDirection, 0);
+  EXPECT_EQ(w->JogHeld, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JogHeldSpace,
+                         ::testing::Values(HeldSpaceCase{true, 0}, HeldSpaceCase{false, 0},
+                                           HeldSpaceCase{false, KeyReleaseGate::kBoundMs / 3}),
+                         test::CaseName());
+
+// Space released and pressed again at once is a release all the same: the stop goes out
+// before the new press, without waiting for the bound.
+TEST_F(Jog, SpacePressedAgainSoonAfterItsReleaseStopsAndStartsAgain) {
+  open();
+  SpaceKey(forward, QEvent::KeyPress, 1000);
+  SpaceKey(forward, QEvent::KeyRelease, 1200);
+  sent();
+  SpaceKey(forward, QEvent::KeyPress, 1215);
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000", "9A0300C8", "9A02000003E8", "9A0400000431"}));
+  EXPECT_EQ(rig.model().jogDirection, 1);
+  EXPECT_EQ(w->JogHeld, -1);
+}
+
+// The release is decided while another exchange is under way (its timer fired in a message
+// box's event loop): the stop goes out with the next tick.
+TEST_F(Jog, ReleaseDecidedDuringAnExchangeStopsAtTheNextTick) {
+  open();
+  SpaceKey(forward, QEvent::KeyPress, 1000);
+  SpaceKey(forward, QEvent::KeyRelease, 1200);
+  sent();
+  rig.app->link().SendRequest("9B", "00");
+  ASSERT_TRUE(Decided());
+  EXPECT_EQ(sent(), Requests{"9B00"});
+  EXPECT_EQ(rig.model().jogDirection, 1);
+  rig.app->link().endExchange();
+  w->Timer1_Timer();
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000", "9B00"}));
   EXPECT_EQ(rig.model().jogDirection, 0);
 }
 
@@ -96,6 +181,25 @@ TEST_F(Jog, HeldButtonLosingTheFocusStops) {
   // Without a hold, losing the focus sends nothing.
   forward->setFocus();
   reverse->setFocus();
+  EXPECT_TRUE(sent().empty());
+}
+
+// The focus leaves while a release of Space is still being told from a repeat: the stop
+// goes out at once, and the focus stays where it went.
+TEST_F(Jog, FocusLostBeforeTheReleaseIsDecidedStopsAtOnce) {
+  open();
+  rig.main.activateWindow();
+  forward->setFocus();
+  SpaceKey(forward, QEvent::KeyPress, 1000);
+  SpaceKey(forward, QEvent::KeyRelease, 1200);
+  sent();
+  auto* box = w->findChild<QLineEdit*>("Text2");
+  box->setFocus();
+  EXPECT_EQ(sent(), (Requests{"9A0400000031", "9A030000"}));
+  EXPECT_FALSE(gate()->holding());
+  EXPECT_EQ(w->JogHeld, 0);
+  EXPECT_TRUE(box->hasFocus());
+  QApplication::processEvents();
   EXPECT_TRUE(sent().empty());
 }
 
