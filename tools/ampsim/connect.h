@@ -35,7 +35,11 @@ class PtyServer {
   void run(bool commandsOnStdin = false);
   // Writes every request the amplifier receives from now on to out, one line each as
   // command code and data ("9A0400000431"), flushed at once so that a reader sees it live.
-  void logRequestsTo(std::ostream* out) { requestLog_ = out; }
+  void logRequestsTo(std::ostream* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requestLog_ = out;
+    logged_ = amp_.log.size();
+  }
   // Runs fn with the amplifier locked against the serving thread.
   template <class F>
   void withAmplifier(F&& fn) {
