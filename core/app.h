@@ -63,6 +63,9 @@ struct CoreState {
   int PortOpenFailed = 0;
   std::string TitleText;
   std::string CurrentFileName;
+  // Set by an open routine once it has changed what its window holds or shows
+  // (NoteOpenChangedWindow); the File menu clears it before the routine and reads it after.
+  bool OpenChangedWindow = false;
   int ProgramFileLoaded = 0;
   std::vector<std::string> SpeedUnitNames;
   std::vector<std::string> LengthUnitNames;

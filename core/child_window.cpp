@@ -121,6 +121,8 @@ int DialogForm::run() {
 
 void DialogForm::setCaption(const std::string& cp932) { setWindowTitle(Ui(cp932)); }
 
+void NoteOpenChangedWindow(App& app) { app.core.OpenChangedWindow = true; }
+
 void InitChildForm(App& app, QWidget* window) {
   QFont font(QString::fromStdString(app.core.SystemFontName), 9);
   if (app.core.SystemFontName.empty()) font = QFont(window->font().family(), 9);

@@ -133,13 +133,20 @@ class FileWindow {
  public:
   virtual ~FileWindow() = default;
   virtual std::string fileExtension() const = 0;  // "prm"
-  // The routines read CurrentFileName and report their own failures.
+  // The routines read CurrentFileName and report their own failures. An open routine calls
+  // NoteOpenChangedWindow as soon as it changes anything the window holds or shows.
   virtual void openFileRoutine() = 0;
   virtual void saveFileRoutine() = 0;
   virtual void printRoutine() = 0;
   // The box that shows the window's current file.
   virtual QLineEdit* fileNameBox() = 0;
 };
+
+// Called by an open routine once it has changed what its window holds or shows: from then on
+// the window holds the opened file, whatever the routine reports afterwards, and the File menu
+// leaves that file's name in the window's file-name box. A routine that returns without
+// calling it has left the window as it was, and the box shows its previous name again.
+void NoteOpenChangedWindow(App& app);
 
 // Window set-up.
 void InitChildForm(App& app, QWidget* window);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "core/app.h"
 #include "core/child_window.h"
@@ -134,15 +135,18 @@ class FailureWatch : public MessageBoxes {
   MessageBoxes* inner_;
 };
 
-// True when the open routine ran without reporting a failure.
+// True when the window now holds the opened file: the routine changed what the window holds
+// or shows, or ran without reporting a failure.
 bool RunOpenRoutine(App& app, FileWindow& window) {
   FailureWatch watch(app);
+  app.core.OpenChangedWindow = false;
+  bool threw = false;
   try {
     window.openFileRoutine();
   } catch (...) {
-    return false;
+    threw = true;
   }
-  return !watch.failed;
+  return std::exchange(app.core.OpenChangedWindow, false) || (!threw && !watch.failed);
 }
 
 // What identifies one version of a file: a save replaces the file with a new one.
