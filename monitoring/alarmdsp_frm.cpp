@@ -183,6 +183,8 @@ void alarmdsp_frm::LoadAlarmMonitorFile() {
       std::string name = TrimRight(r.substr(3, kNameWidth));
       std::string value = TrimRight(r.substr(38, kValueWidth));
       std::string unit = TrimRight(r.substr(47, kUnitWidth));
+      // Rows the file does not reach keep their texts; a row it fills is the file's.
+      NoteOpenChangedWindow(app());
       setRow(k, &name, &value, &unit);
     }
   });

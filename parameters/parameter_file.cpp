@@ -1,5 +1,6 @@
 // The parameter file (*.prm: one 70-byte record per grid row) and the printout of the grid.
 #include "core/app.h"
+#include "core/child_window.h"
 #include "core/helpers.h"
 #include "core/texts.h"
 #include "parameters/parameter_editor.h"
@@ -32,6 +33,7 @@ void ParameterEditor::LoadParameterFile() {
     // Read only: a name that does not exist is reported and changes nothing.
     RecordFile file(app_.core.CurrentFileName, kFileRecordLength);
     const int n = file.recordCount();
+    NoteOpenChangedWindow(app_);
     grid_.setRows(n == 0 ? 10 : n + 1);
     for (int r = 1; r < grid_.rows(); ++r) {
       const std::string record = r <= n ? file.read(r) : std::string();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <cstdio>
 
+#include "core/main_window.h"
+#include "core/window_manager.h"
 #include "platform/data_files.h"
 #include "tests/monitoring/alarm_rig.h"
 #include "tests/support/cases.h"
@@ -216,6 +219,37 @@ TEST_F(AlarmTimeDataTest, OpenFillsOnlyTheRowsTheFileHas) {
   ASSERT_EQ(rig.messages(), (std::vector<std::string>{"0039", "0039"}));
   EXPECT_EQ(rig.boxes.shown[0].detail, "53");
   EXPECT_EQ(rig.boxes.shown[1].detail, "340");
+}
+
+// Through the main window's File > Open: the file-name box names the file whose rows the
+// window shows, also when the file failed part way.
+TEST_F(AlarmTimeDataTest, FileOpenNamesTheFileTheRowsCameFrom) {
+  mdimain_frm main(*rig.app);
+  main.MDIForm_Load();
+  main.show();
+  main.submenu(4, 2)->trigger();
+  test::WindowRig::settle();
+  form = dynamic_cast<alarmdsp_frm*>(main.windows().findWindow("alarmdsp_frm"));
+  ASSERT_NE(form, nullptr);
+  auto choose = [&](const std::string& path) {
+    rig.fileDialog.next = path;
+    main.submenu(1, 0)->trigger();
+    test::WindowRig::settle();
+    return form->fileNameBox()->text().toStdString();
+  };
+  std::string five, seventeen;
+  for (int k = 0; k < 5; ++k) five += AmoRecord("", "Saved " + std::to_string(k), "", "");
+  for (int k = 0; k < 17; ++k) seventeen += AmoRecord("", "Row " + std::to_string(k), "", "");
+  test::WriteFile(rig.file("five.amo"), five);
+  test::WriteFile(rig.file("long.amo"), seventeen);
+
+  EXPECT_EQ(choose(rig.file("five.amo")), rig.file("five.amo"));
+  // The 17th record has no row: "0039", but the rows shown are the new file's.
+  EXPECT_EQ(choose(rig.file("long.amo")), rig.file("long.amo"));
+  EXPECT_EQ(name(0), "Row 0");
+  // A file that cannot be read leaves the rows, and so the name, as they were.
+  EXPECT_EQ(choose(rig.file("absent.amo")), rig.file("long.amo"));
+  EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0039", "0039"}));
 }
 
 TEST_F(AlarmTimeDataTest, SaveRefusesAnEmptyFirstRowAndKeepsAnExistingFile) {
