@@ -25,7 +25,7 @@
 #include "platform/ui_seams.h"
 
 int main(int argc, char** argv) {
-  QApplication qapp(argc, argv);
+  tavrin::ToolApplication qapp(argc, argv);
   QApplication::setApplicationName("tavrin5k");
   tavrin::InstallQtTranslations();
 

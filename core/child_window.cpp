@@ -37,18 +37,32 @@ void ChildForm::activated() {
     closeForm();
     return;
   }
+  HandlerScope scope(this);
   Form_Activate();
 }
 
 void ChildForm::deactivated() {
   if (unloaded_) return;
+  HandlerScope scope(this);
   Form_Deactivate();
 }
 
 bool ChildForm::unloading() {
   if (unloaded_) return true;
+  // A second close while the closing steps ask their question is the same close.
+  if (unloadRunning_) return false;
+  if (handlersRunning_ > 0) {
+    if (!closeHeld_) {
+      closeHeld_ = true;
+      closing_ = true;
+      stopForClose();
+    }
+    return false;
+  }
   bool cancel = false;
+  unloadRunning_ = true;
   Form_Unload(cancel);
+  unloadRunning_ = false;
   if (cancel) {
     closing_ = false;
     return false;
@@ -56,6 +70,40 @@ bool ChildForm::unloading() {
   unloaded_ = true;
   for (QTimer* t : timers_) t->stop();
   return true;
+}
+
+ChildForm::HandlerScope::HandlerScope(ChildForm* form) : form_(form) {
+  if (form_) ++form_->handlersRunning_;
+}
+
+ChildForm::HandlerScope::~HandlerScope() {
+  if (form_ && --form_->handlersRunning_ == 0 && form_->closeHeld_) form_->carryOutHeldClose();
+}
+
+void ChildForm::carryOutHeldClose() {
+  // From the event loop, where no code of the window is on the stack any more. The frame
+  // carries the call: a call to the window itself would count as one of its handlers.
+  QObject* carrier = frame() ? static_cast<QObject*>(frame()) : this;
+  QTimer::singleShot(0, carrier, [form = QPointer<ChildForm>(this)] {
+    if (!form || !form->closeHeld_) return;
+    form->closeHeld_ = false;
+    QMdiSubWindow* f = form->frame();
+    const bool closed = f ? f->close() : form->close();
+    // A close held once more (a handler started meanwhile) is carried out later.
+    if (form && !form->closeHeld_) emit form->heldCloseEnded(closed);
+  });
+}
+
+bool ToolApplication::notify(QObject* receiver, QEvent* event) {
+  if (event->type() != QEvent::DeferredDelete) {
+    for (QObject* o = receiver; o; o = o->parent()) {
+      if (auto* form = qobject_cast<ChildForm*>(o)) {
+        ChildForm::HandlerScope scope(form);
+        return QApplication::notify(receiver, event);
+      }
+    }
+  }
+  return QApplication::notify(receiver, event);
 }
 
 void ChildForm::closeForm() {

@@ -10,7 +10,14 @@
 //    may be refused.
 //  - A window closes itself with closeForm(), which stops its timers and closes it after the
 //    running handler has returned.
+//  - A window is never closed or deleted under one of its own handlers. Every event that
+//    reaches the window or one of its controls runs as its handler (ToolApplication), and so do
+//    its activation and the File menu's routines. A close that arrives while one of them runs
+//    (for example inside its message box, or while it waits for the amplifier) is held: the
+//    window counts as closing from then on, and the close is carried out once the last handler
+//    has returned.
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -57,6 +64,20 @@ class ChildForm : public QWidget {
   // Closes the window after the running handler returns; stops its timers at once.
   void closeForm();
   bool closing() const { return closing_; }
+  // True while a close waits for the window's handlers to return.
+  bool closeHeld() const { return closeHeld_; }
+
+  // Marks a handler of the window as running for as long as it lives.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(ChildForm* form);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    QPointer<ChildForm> form_;
+  };
 
   Placement placement() const { return placement_; }
   void setPlacement(Placement p) { placement_ = p; }
@@ -75,6 +96,9 @@ class ChildForm : public QWidget {
   virtual void Form_Deactivate() {}
   // Set cancel to refuse the close.
   virtual void Form_Unload(bool& cancel) {}
+  // A close is held because a handler of the window still runs: a handler that waits (a run,
+  // a sampling) is told to stop here, without exchanges of its own, so that the close follows.
+  virtual void stopForClose() {}
 
   // A timer of the window (Timer1 ...), stopped whenever the window closes itself.
   QTimer* makeTimer(const std::string& name, int intervalMs);
@@ -95,9 +119,25 @@ class ChildForm : public QWidget {
   std::string formName_;
   Placement placement_ = Placement::TopLeft;
   bool maximized_ = false;
+  void carryOutHeldClose();
   bool closing_ = false;
   bool unloaded_ = false;
+  bool unloadRunning_ = false;
+  int handlersRunning_ = 0;
+  bool closeHeld_ = false;
   std::vector<QTimer*> timers_;
+
+ signals:
+  // A held close has been carried out: closed, or refused by the window's closing steps.
+  void heldCloseEnded(bool closed);
+};
+
+// The application object of the tool: every event that reaches a child window or one of its
+// controls runs as a handler of that window (ChildForm::HandlerScope).
+class ToolApplication : public QApplication {
+ public:
+  ToolApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
 };
 
 // A modal selection dialog with the same loading rule: a failed load shows "0039" and the

@@ -266,6 +266,8 @@ void mdimain_frm::fileMenu(int index) {
   ChildForm* active = windows_->activeForm();
   auto* file = dynamic_cast<FileWindow*>(active);
   if (!file) return;
+  // The dialog and the routines run as the window's handlers: a close meanwhile waits for them.
+  ChildForm::HandlerScope scope(active);
   const std::string ext = file->fileExtension();
   const std::string filter = "*." + ext + "|*." + ext + "|All File|*.*";
   CoreState& c = app_.core;
@@ -297,8 +299,9 @@ void mdimain_frm::fileMenu(int index) {
 }
 
 void mdimain_frm::closeEvent(QCloseEvent* event) {
-  // Every child's closing steps run first; one that refuses keeps the program running.
-  if (!windows_->closeAll()) {
+  // Every child's closing steps run first; one that refuses keeps the program running. A
+  // child whose handler still runs closes when it has returned, and the closing goes on then.
+  if (!windows_->closeAll([this] { fileMenu(3); })) {
     event->ignore();
     return;
   }

@@ -102,17 +102,25 @@ void MdiWindowManager::focusWindow(const std::string& name) {
 
 int MdiWindowManager::loadedChildCount() const { return static_cast<int>(area_->subWindowList().size()); }
 
-bool MdiWindowManager::closeAll() {
+bool MdiWindowManager::closeAll(const std::function<void()>& retry) {
   bool closed = true;
   {
     // The window the area activates while the others close is about to close as well: its
     // activation work (menus, messages) is not done for nothing.
     QScopedValueRollback<bool> hold(holdActivation_, true);
     for (QMdiSubWindow* frame : area_->subWindowList()) {
-      if (!frame->close()) {
-        closed = false;
-        break;
+      if (frame->close()) continue;
+      closed = false;
+      ChildForm* form = FormOf(frame);
+      if (form && form->closeHeld() && retry) {
+        connect(
+            form, &ChildForm::heldCloseEnded, this,
+            [this, retry](bool done) {
+              if (done) QTimer::singleShot(0, this, retry);
+            },
+            Qt::SingleShotConnection);
       }
+      break;
     }
   }
   // A window that refused stays, and the active child hears of its activation.

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <functional>
 #include <string>
 
 #include "core/child_window.h"
@@ -33,8 +34,9 @@ class MdiWindowManager : public QObject, public WindowManager {
   ChildForm* host(ChildForm* form);
   ChildForm* activeForm() const { return current_; }
   // Closes every child, running each one's closing steps; false as soon as one refuses (it
-  // and the windows not yet closed stay open).
-  bool closeAll();
+  // and the windows not yet closed stay open) or holds its close because one of its handlers
+  // still runs. In the latter case `retry` runs once that window has closed.
+  bool closeAll(const std::function<void()>& retry = {});
   QMdiArea* area() const { return area_; }
 
  protected:

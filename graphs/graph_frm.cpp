@@ -172,8 +172,7 @@ void graph_frm::Form_Unload(bool& cancel) {
     // the window closes as soon as the run has returned.
     cancel = true;
     closeRequested_ = true;
-    stop();
-    data().GraphCancel = 1;
+    stopForClose();
     return;
   }
   EnableFileMenu(app(), 0);
@@ -181,6 +180,13 @@ void graph_frm::Form_Unload(bool& cancel) {
   if (app().kind().streamsWaveform())
     for (int menu = 1; menu <= 6; ++menu) app().menus->setTopMenuEnabled(menu, true);
   if (app().kind().isClassic()) app().menus->setItemEnabled(4, 2, true);
+}
+
+void graph_frm::stopForClose() {
+  // Closed during a run: the run stops as by the stop button, and the window closes as soon
+  // as the run has returned.
+  stop();
+  data().GraphCancel = 1;
 }
 
 void graph_frm::keyPressEvent(QKeyEvent* event) {

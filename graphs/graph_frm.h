@@ -106,6 +106,7 @@ class graph_frm : public ChildForm, public FileWindow {
   void Form_Activate() override;
   void Form_Deactivate() override;
   void Form_Unload(bool& cancel) override;
+  void stopForClose() override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

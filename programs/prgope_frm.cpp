@@ -75,7 +75,7 @@ prgope_frm::~prgope_frm() {
   run_->selectLine = nullptr;
   run_->startPoll = nullptr;
   run_->StopRequested = 1;
-  run_->windowGone = true;
+  run_->windowClosing = true;
 }
 
 void prgope_frm::Form_Load() {
@@ -150,6 +150,7 @@ void prgope_frm::Form_Unload(bool& cancel) {
     Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
     if (button == kButtonOk) {
       cancel = true;
+      run_->windowClosing = false;
       setFocus();
       return;
     }
@@ -157,7 +158,14 @@ void prgope_frm::Form_Unload(bool& cancel) {
   EnableFileMenu(app(), 0);
   EnableHelpMenu(app(), 1);
   Trap(app(), [this] { run_->LeaveTestMode(); });
-  run_->windowGone = true;
+  run_->windowClosing = true;
+}
+
+void prgope_frm::stopForClose() {
+  // The run ends at its next step, and a wait for a move's end gives up; the closing steps
+  // halt the motor and leave test mode once the run has returned.
+  run_->StopRequested = 1;
+  run_->windowClosing = true;
 }
 
 bool prgope_frm::eventFilter(QObject* watched, QEvent* event) {

@@ -57,6 +57,7 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   void Form_Activate() override;
   void Form_Deactivate() override;
   void Form_Unload(bool& cancel) override;
+  void stopForClose() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -154,8 +154,7 @@ bool StepRun::WaitMoveEnd() {
   const bool shortReply = app_.kind().hasSubtype();
   for (;;) {
     QApplication::processEvents();
-    // Nothing else ends this wait once its window has gone.
-    if (windowGone) return false;
+    if (windowClosing) return false;
     bool done = false;
     if (shortReply) {
       const std::string& e = entry(kEntryMoveEndShort);

@@ -43,8 +43,9 @@ class StepRun {
   int TestModeEntered = 0;
   int CloseAfterRun = 0;
   int StartLineCount = 0;
-  // The window has been unloaded: nothing will stop a wait for it any more.
-  bool windowGone = false;
+  // The window is closing: a wait for a move's end gives up, as nothing would end it for the
+  // window any more. The closing steps halt the motor.
+  bool windowClosing = false;
 
   // What the run asks of its window.
   std::function<void(int)> selectLine;  // selects a listing line
@@ -55,7 +56,7 @@ class StepRun {
   // program is replaced meanwhile.
   void RunSteps();
   // Waits until the move has ended, then lets the amplifier settle. False when an exchange
-  // failed or an alarm arose (or the window has gone).
+  // failed or an alarm arose (or the window is closing).
   bool WaitMoveEnd();
   // Sends the halt while in test mode; selects listing line 0 after it.
   void HaltMotion();

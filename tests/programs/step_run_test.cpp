@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include "core/app.h"
 #include "platform/message_boxes.h"
@@ -390,6 +392,69 @@ TEST_F(RunTest, AMoveThatNeverEndsStopsBeingAwaitedOnceTheWindowHasClosed) {
   start();
   EXPECT_FALSE(rig.isOpen("prgope_frm"));
   EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0406 00000005", "0415", "0415"}, kLeave}));
+}
+
+// A close that arrives while a handler of the window waits (in its confirmation box, or for
+// the amplifier) takes effect once the handler has returned. Clicks and keys here arrive as
+// the window system delivers them, so that they run as the window's handlers.
+class CloseInHandlerTest : public RunTest {
+ protected:
+  void clickAsUser(const char* name) {
+    QPushButton* button = rig.find<QPushButton>(form, name);
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+  }
+  // A close of the window's frame, as Ctrl+F4 or the close box asks for it.
+  void closeFrame() { EXPECT_FALSE(form->frame()->close()); }
+  void postClose() {
+    QTimer::singleShot(0, form, [this] { closeFrame(); });
+  }
+  bool closed() {
+    for (int i = 0; i < 3; ++i) {
+      test::WindowRig::settle();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return !form && !rig.windows.findWindow("prgope_frm");
+  }
+};
+
+TEST_F(CloseInHandlerTest, ACloseWhileShiftStopsWaitsForTheKeyHandler) {
+  form = rig.open();
+  rig.amp->log.clear();
+  // A capital letter typed into the file box, then the close key: the Shift stop waits for
+  // the end of the move, and the close arrives inside that wait.
+  QCoreApplication::postEvent(form->Panel3D4, new QKeyEvent(QEvent::KeyPress, Qt::Key_J, Qt::ShiftModifier, "J"));
+  postClose();
+  EXPECT_TRUE(closed());
+  EXPECT_TRUE(rig.amp->log.empty());
+}
+
+TEST_F(CloseInHandlerTest, ACloseInTheConfirmationBoxEndsTheRunAndLeavesTestMode) {
+  openWith("SPN(1)\r\n");
+  rig.boxes.whileShown = [this](const MessageBoxRequest& box) {
+    if (box.code == "0048") closeFrame();
+  };
+  clickAsUser("Command3D1(0)");
+  EXPECT_TRUE(closed());
+  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, kLeave}));
+  EXPECT_EQ(rig.sim().testMode, '0');
+}
+
+TEST_F(CloseInHandlerTest, ACloseWhileAMoveIsAwaitedEndsTheRunAndLeavesTestMode) {
+  openWith("MOV(5)\r\n");
+  rig.amp->on("0415", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply::Data("000000000001"); });
+  rig.onRequest("0415", [this](int n) {
+    if (n == 2) postClose();
+  });
+  clickAsUser("Command3D1(0)");
+  EXPECT_TRUE(closed());
+  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0406 00000005", "0415", "0415"}, kLeave}));
+  EXPECT_EQ(rig.sim().testMode, '0');
 }
 
 // ------------------------------------------------------------------ menus and notices

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "core/child_window.h"
 #include <cstdlib>
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
@@ -23,7 +25,7 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("TZ", "UTC", 0);
-  QApplication app(argc, argv);
+  tavrin::ToolApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

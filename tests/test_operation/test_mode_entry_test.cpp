@@ -2,6 +2,8 @@
 // the other test windows where they differ.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include "core/reply_check.h"
@@ -161,6 +163,61 @@ TEST_P(CancelAtConfirmation, ClosesAfterTheStateRead) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CancelAtConfirmation, ::testing::Values("jogope_frm", "posope_frm", "stepsend_frm", "doout_frm"),
                          test::CaseName());
+
+// A close that arrives while the window's entry is under way (inside its confirmation box, or
+// while one of its exchanges waits for the amplifier) waits for the entry to return: the
+// window is never used after it has gone, and the amplifier is left out of test mode.
+enum class CloseAt { BoxThenOk, BoxThenCancel, Exchange };
+
+struct CloseDuringEntryCase {
+  const char* window;
+  CloseAt at;
+  Requests entry;  // what the amplifier received before the window closed
+};
+
+class CloseDuringEntry : public ::testing::TestWithParam<CloseDuringEntryCase> {};
+
+TEST_P(CloseDuringEntry, TakesEffectOnceTheEntryHasReturned) {
+  const CloseDuringEntryCase& c = GetParam();
+  TestOpRig rig(1);
+  auto closeFrame = [&] {
+    ASSERT_EQ(rig.area->subWindowList().size(), 1);
+    EXPECT_FALSE(rig.area->subWindowList().front()->close());  // held, not refused
+  };
+  if (c.at == CloseAt::Exchange) {
+    // The write enable of the entry: its frame is "9A", STX, "001EA5".
+    auto feed = rig.port.peer;
+    rig.port.peer = [&, feed](const std::string& bytes) {
+      if (bytes.find(std::string("9A\x02") + "001EA5") != std::string::npos) closeFrame();
+      feed(bytes);
+    };
+  } else {
+    rig.boxes.answer(c.at == CloseAt::BoxThenOk ? kButtonOk : kButtonCancel);
+    rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+      if (box.code == "0048") closeFrame();
+    };
+  }
+  QPointer<QWidget> w = rig.windows.showWindow(c.window);
+  rig.flush();
+  EXPECT_FALSE(w);
+  EXPECT_TRUE(rig.area->subWindowList().isEmpty());
+  EXPECT_EQ(rig.messages(), Requests{"0048"});
+  EXPECT_EQ(rig.requests(), c.at == CloseAt::BoxThenCancel ? c.entry : test::Concat(c.entry, test::LeaveRequests()));
+  EXPECT_EQ(rig.model().mode, 0);
+}
+
+const Requests kJogEntry = {"9B02", "9B01", "9A0400000000", "9A001EA5", "9A010001"};
+const Requests kPositioningEntry = {"9B02", "9B01", "9A0400000000", "9A001EA5", "9A010002"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseDuringEntry,
+    ::testing::Values(CloseDuringEntryCase{"jogope_frm", CloseAt::BoxThenOk, kJogEntry},
+                      CloseDuringEntryCase{"jogope_frm", CloseAt::BoxThenCancel, {"9B02"}},
+                      CloseDuringEntryCase{"jogope_frm", CloseAt::Exchange, kJogEntry},
+                      CloseDuringEntryCase{"posope_frm", CloseAt::BoxThenOk, kPositioningEntry},
+                      CloseDuringEntryCase{"posope_frm", CloseAt::BoxThenCancel, {"9B02"}},
+                      CloseDuringEntryCase{"posope_frm", CloseAt::Exchange, kPositioningEntry}),
+    test::CaseName());
 
 // A failed exchange of the entry closes the window; the leave sequence runs only when the
 // mode select had been accepted.
