@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/app.h"
+#include "core/child_window.h"
 #include "core/texts.h"
 #include "platform/atomic_save.h"
 #include "platform/cp932.h"
@@ -170,8 +171,6 @@ void DrawProgramSet(App& app, PrintJob& job, const std::string& fileName) {
 void LoadProgramSetFile(App& app) {
   PointProgramState& s = PointPrograms(app);
   const std::string path = app.core.CurrentFileName;
-  ShowEditorFileName(app, path);
-  s.ProgramSetFileName = path;
   ClearErrorList(app, 0);
   for (ProgramRecord& p : s.ProgramStore) {
     p.WorkText.clear();
@@ -180,9 +179,13 @@ void LoadProgramSetFile(App& app) {
   try {
     ReadProgramSetLines(app, path);
   } catch (const RuntimeFailure& f) {
+    // Nothing was replaced: the editors and the program test keep naming the set in memory.
     ShowMessage(app, "0012", FileFailureDetail(path, f.number()), 0);
     return;
   }
+  NoteOpenChangedWindow(app);
+  ShowEditorFileName(app, path);
+  s.ProgramSetFileName = path;
   for (int n = 0; n < kProgramCount; ++n) {
     TerminateProgram(app, n);
     CopyProgramWords(app, n);
@@ -194,7 +197,6 @@ void LoadProgramSetFile(App& app) {
 void SaveProgramSetFile(App& app) {
   PointProgramState& s = PointPrograms(app);
   const std::string path = app.core.CurrentFileName;
-  ShowEditorFileName(app, path);
   CommitEditorTexts(app);
   try {
     std::string bytes;
@@ -204,6 +206,9 @@ void SaveProgramSetFile(App& app) {
     ShowMessage(app, "0012", FileFailureDetail(path, f.number()), kStyleStopOk);
     return;
   }
+  // The programs in memory are now this file's.
+  ShowEditorFileName(app, path);
+  s.ProgramSetFileName = path;
   s.ProgramsEdited = 0;
   for (int n = 0; n < kProgramCount; ++n) {
     // The saved texts become the applied texts. The work words may be those of a failed

@@ -9,9 +9,12 @@ namespace tavrin {
 
 class App;
 
-// Reads the file into the eight programs, checking every line, and applies them.
+// Reads the file into the eight programs, checking every line, and applies them. Only a
+// load that replaced the programs gives the set the file's name (in the open editors and
+// ProgramSetFileName); a file that cannot be read keeps the programs and their name.
 void LoadProgramSetFile(App& app);
-// Writes the eight program texts (with any unapplied editor edits) and applies them.
+// Writes the eight program texts (with any unapplied editor edits) and applies them; the
+// set takes the file's name only when the file was written.
 void SaveProgramSetFile(App& app);
 // Asks "0075" when there are edits and saves on Yes: 6 saved, 7 nothing to save or No,
 // 2 Cancel or a failed save, 0 no file chosen.

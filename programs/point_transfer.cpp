@@ -235,6 +235,9 @@ void ProgramMemoryTransfer::WriteAllPrograms() {
       s.CheckArgumentRanges = 0;
       return;
     }
+    // The compile applied the editor's edits: from here they are only in memory, whatever
+    // becomes of the write, and closing the window must still offer to save them.
+    if (hadEdits[n]) s.ProgramsEdited = -1;
   }
   s.CheckArgumentRanges = 0;
 
@@ -256,13 +259,10 @@ void ProgramMemoryTransfer::WriteAllPrograms() {
   }
 
   if (!WriteProgramWord(kChecksumWord, static_cast<StepWord>(ChecksumValue()))) return;
-  bool anyEdits = false;
   for (int n = 0; n < kProgramCount; ++n) {
     CopyProgramWords(app_, n);
     DisableEditorApply(app_, n);
-    anyEdits = anyEdits || hadEdits[n];
   }
-  if (anyEdits) s.ProgramsEdited = -1;
   ShowMessage(app_, "0080", "", kStyleInformationOk);
 }
 

@@ -47,6 +47,10 @@ prgope2_frm::prgope2_frm(App& app) : ChildForm(app, "prgope2_frm"), transfer(app
   Panel3D2 = control(new QLineEdit(this), "Panel3D2");
   place(Panel3D2, 1560, 120, 4920, 330);
   Panel3D2->setReadOnly(true);
+  // The open editors name the set this box names, also when the File menu puts a name back
+  // after an open or save that failed.
+  connect(Panel3D2, &QLineEdit::textChanged, this,
+          [this](const QString& name) { ShowEditorFileName(this->app(), name.toLocal8Bit().toStdString()); });
 
   const int buttonX[5] = {1560, 3240, 3240, 4920, 4920};
   const int buttonY[5] = {570, 570, 1110, 570, 3000};

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/app.h"
+#include "core/child_window.h"
 #include "core/helpers.h"
 #include "core/texts.h"
 #include "platform/atomic_save.h"
@@ -185,6 +186,9 @@ void LoadProgramFile(App& app) {
     // The whole file is read before anything is replaced: a name that cannot be read keeps
     // the program and listing the user has.
     const std::string text = ReadWholeFile(app.core.CurrentFileName);
+    // The compile replaces the program and listing even when it stops part way: from here
+    // the run window holds this file.
+    NoteOpenChangedWindow(app);
     Compile(app, text, ProgramSource::File);
   });
 }

@@ -80,7 +80,9 @@ struct StepProgramState {
 };
 
 // Compiles the program file named by CurrentFileName into the shared program and listing.
-// A file that cannot be read is reported ("0039") and changes nothing.
+// A file that cannot be read is reported ("0039") and changes nothing; a file that was read
+// replaces them, also when its compile stops part way, and the open says so
+// (NoteOpenChangedWindow).
 void LoadProgramFile(App& app);
 // Compiles the editor's text (code page 932, lines separated by CR LF). 0 when accepted, 1
 // when a message was shown.

@@ -285,6 +285,50 @@ TEST_F(ProgramDataTest, WriteAllCompilesTheEditorsEditsAndMarksThemEdited) {
   EXPECT_EQ(rig.program(1).Text, "TIM(7)\r\nSTOP\r\n");
 }
 
+struct BrokenWriteCase {
+  std::string name;
+  std::string program2;  // its applied text, in no editor
+  int refusedAddress;    // the word write the amplifier refuses; -1 none
+  std::vector<std::string> messages;
+};
+
+class BrokenWriteTest : public ProgramDataTest, public ::testing::WithParamInterface<BrokenWriteCase> {};
+
+// Write-all applied program 1's edits with its compile, then the write ended: the edits are
+// in no file and perhaps not in the amplifier, so closing still asks to save them.
+TEST_P(BrokenWriteTest, ClosingStillAsksToSaveTheAppliedEdits) {
+  const BrokenWriteCase& c = GetParam();
+  rig.memory().highestR = 4;
+  if (c.refusedAddress >= 0)
+    rig.amp->on("5602", [at = c.refusedAddress](ampsim::Amplifier&, const ampsim::Request& r) {
+      return r.rowOffset == at ? ampsim::Reply::Error('B') : ampsim::Reply::Data("");
+    });
+  open();
+  rig.program(1).Text = c.program2;
+  prgedit2_frm* e = edit(0);
+  e->Text1->setPlainText("TIM(7)\n");
+  rig.click(form, "Command3D1(1)");
+  ASSERT_EQ(rig.messages(), c.messages);
+  EXPECT_FALSE(e->applyEnabled());
+  EXPECT_EQ(rig.program(0).Text, "TIM(7)\r\nSTOP\r\n");
+  EXPECT_EQ(PointPrograms(*rig.app).ProgramsEdited, -1);
+
+  rig.boxes.clear();
+  rig.boxes.answer(kButtonCancel);
+  rig.click(form, "Command3D1(4)");
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0075"});
+  EXPECT_TRUE(rig.isOpen("prgope2_frm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, BrokenWriteTest,
+    ::testing::Values(BrokenWriteCase{"FirstWordRefused", "STOP\r\n", 0, {"0089", "0002"}},
+                      BrokenWriteCase{"ChecksumRefused", "STOP\r\n", 63, {"0089", "0002"}},
+                      BrokenWriteCase{"RegisterBeyondTheCount", "TIM(R5)\r\n", -1, {"0089", "0095"}},
+                      // Program 2 fails the amplifier's limits after program 1 compiled.
+                      BrokenWriteCase{"RangeErrorInProgram2", "TIM(99999)\r\n", -1, {"0089"}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(ProgramDataTest, AWriteRefusedByALimitOpensTheProgramsErrorList) {
   open();
   prgedit2_frm* e = edit(3);
