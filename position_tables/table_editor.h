@@ -210,8 +210,10 @@ class TableEditor {
 
   // The table file: fixed-length records of the given field widths (columns 0 on) and CR LF,
   // one per grid row from row 1. The routines read CurrentFileName and report their own
-  // failures as "0039"; an empty table is not saved ("0013"). A missing file is reported
-  // (53) and changes nothing: it is opened for reading only.
+  // failures as "0039"; an empty table is not saved ("0013"). A missing or unreadable file
+  // is reported (53) and changes nothing: it is opened for reading only. Once the grid has
+  // taken the file's row count the window holds the opened file (NoteOpenChangedWindow),
+  // also when the open then fails.
   void loadTableFile(const std::vector<int>& widths);
   void saveTableFile(const std::vector<int>& widths);
   // The printout: a title line, the headings (each padded or cut to its width, or as it is
