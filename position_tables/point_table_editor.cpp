@@ -115,7 +115,10 @@ void PointTableEditor::writeAll() {
     std::vector<int> differing;
     for (int column = 1; column <= kDataColumns; ++column) {
       setCurrentColumn(column);
-      if (WriteTableValue("0") != 0) {
+      // Each cell takes effect at once: a cell that holds no value (a hidden mark, say) is
+      // passed over, so that the amplifier keeps its value, and the read-back lists it.
+      const int written = writeCell("0");
+      if (written != kTableValueWritten && written != kTableTextNoValue) {
         busy_.restore();
         grid_.setCol(parkingColumn());
         return;

@@ -56,6 +56,8 @@ class PositionBlockEditor : public TableEditor {
   int verifyFirstRow() override;
   int verifyLastRow() override;
   std::string verifyListItem(int row, const std::vector<int>& columns) override;
+  // The blank blocks 2 to 7 of the restricted table are written as 0.
+  bool writesBlankAsZero(int row) override { return limited() && row > 2; }
   void beforeWritingAll() override;
   void afterWritingAll() override;
   int rowOperationLastRow(int row) override;

@@ -29,15 +29,18 @@ std::optional<TableValue> ReadTableValueOf(App& app, const std::string& code, co
 
 int WriteTableText(App& app, const std::string& readCode, const std::string& writeCode, const std::string& number,
                    const std::string& mode, const std::string& text, bool hiddenBit) {
+  if (!HoldsAnyTableValue(text)) return kTableTextNoValue;
   auto before = ReadTableValueOf(app, readCode, number, false, hiddenBit);
-  if (!before) return 1;
-  if (before->hidden) return 0;
-  auto field = EncodeTableValue(text, before->pair.empty() ? '0' : before->pair[0]);
+  if (!before) return kTableWriteFailed;
+  if (before->hidden) return kTableValueWritten;
+  const char attribute = before->pair.empty() ? '0' : before->pair[0];
+  if (!HoldsTableValue(text, attribute)) return kTableTextNoValue;
+  auto field = EncodeTableValue(text, attribute);
   if (!field) {
     ShowMessage(app, "0014", "", kStyleExclamationOk);
-    return 2;
+    return kTableValueRefused;
   }
-  return Exchange(app, writeCode, number + mode + *field, 5) ? 0 : 1;
+  return Exchange(app, writeCode, number + mode + *field, 5) ? kTableValueWritten : kTableWriteFailed;
 }
 
 TableEditor::TableEditor(App& app, TableView& view, int dataColumns, int designRows)
@@ -209,12 +212,19 @@ std::optional<TableValue> TableEditor::ReadTableValue(const std::string& code, c
   return ReadTableValueOf(app_, code, number, wholeHex, hidesValues());
 }
 
-int TableEditor::WriteTableValue(const std::string& mode) {
+int TableEditor::writeCell(const std::string& mode) {
   const int column = currentColumn();
   grid_.setCol(column);
-  const int result = WriteTableText(app_, CommandCode(command(readEntry(column))), CommandCode(command(writeEntry(column))),
-                                    rowNumber(grid_.row()), mode, grid_.cell(), hidesValues());
-  return result == 0 ? 0 : 1;
+  std::string text = grid_.cell();
+  if (TrimRight(text).empty() && writesBlankAsZero(grid_.row())) text = "0";
+  return WriteTableText(app_, CommandCode(command(readEntry(column))), CommandCode(command(writeEntry(column))),
+                        rowNumber(grid_.row()), mode, text, hidesValues());
+}
+
+int TableEditor::WriteTableValue(const std::string& mode) {
+  const int result = writeCell(mode);
+  if (result == kTableTextNoValue) ShowMessage(app_, "0014", "", kStyleExclamationOk);
+  return result == kTableValueWritten ? 0 : 1;
 }
 
 void TableEditor::WriteCurrentValue() {

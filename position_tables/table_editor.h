@@ -106,7 +106,8 @@ class TableEditor {
   // check has said why).
   std::optional<TableValue> ReadTableValue(const std::string& command, const std::string& number,
                                            bool wholeHex = false);
-  // Writes the cell at the current row and column; 0 written, 1 failed (already shown).
+  // Writes the cell at the current row and column; 0 written, 1 not written: an exchange
+  // failed or the cell was refused with "0014" (a number that does not fit, or no value).
   int WriteTableValue(const std::string& mode);
   // Whether the entry box's text may go into the current cell.
   virtual bool CheckEntryRange() = 0;
@@ -141,6 +142,12 @@ class TableEditor {
   virtual int writeEntry(int column) const = 0;
   // Whether the attribute's bit 3 hides a value.
   virtual bool hidesValues() const { return false; }
+  // Writes the cell at the current row and column: a TableWriteResult. A cell that holds no
+  // value is neither written nor reported here.
+  int writeCell(const std::string& mode);
+  // Whether a blank cell of the row is written as the value 0 (rows the table has but does
+  // not show); elsewhere a blank cell holds no value.
+  virtual bool writesBlankAsZero(int row) { return false; }
 
   // True when the table is empty: row 1, column 1 holds no text, or there is no row 1. The
   // block tables make that cell current first, as their buttons do before they look at the
@@ -203,8 +210,10 @@ class TableEditor {
 
   // The table file: fixed-length records of the given field widths (columns 0 on) and CR LF,
   // one per grid row from row 1. The routines read CurrentFileName and report their own
-  // failures as "0039"; an empty table is not saved ("0013"). A missing file is reported
-  // (53) and changes nothing: it is opened for reading only.
+  // failures as "0039"; an empty table is not saved ("0013"). A missing or unreadable file
+  // is reported (53) and changes nothing: it is opened for reading only. Once the grid has
+  // taken the file's row count the window holds the opened file (NoteOpenChangedWindow),
+  // also when the open then fails.
   void loadTableFile(const std::vector<int>& widths);
   void saveTableFile(const std::vector<int>& widths);
   // The printout: a title line, the headings (each padded or cut to its width, or as it is
@@ -257,12 +266,21 @@ int DecimalDataNumber(const std::string& entry);
 std::optional<TableValue> ReadTableValueOf(App& app, const std::string& code, const std::string& number,
                                            bool wholeHex = false, bool hiddenBit = false);
 
+// What writing a text as a table value came to.
+enum TableWriteResult : int {
+  kTableValueWritten = 0,  // written, or left alone because the amplifier hides the value
+  kTableWriteFailed = 1,   // an exchange failed (the reply check has said why)
+  kTableValueRefused = 2,  // the number does not fit the value field: "0014" shown, not sent
+  kTableTextNoValue = 3,   // the text holds no value (HoldsTableValue): not sent, not shown
+};
+
 // Writes a text as a table value: the value is read first (readCode) for its attribute,
-// then writeCode is sent with the number, the mode, the decimal code and 6 hex digits.
-// With hiddenBit a value the amplifier hides (attribute bit 3) is shown as a mark and never
-// written back. Results: 0 written (or hidden), 1 an exchange failed (already shown), 2 the
-// text does not fit the value field and is refused with "0014" without being sent, since
-// the amplifier would otherwise store another value than the one shown.
+// then writeCode is sent with the number, the mode, the decimal code and 6 hex digits; a
+// TableWriteResult. A text that holds no value is never written, since the amplifier would
+// store a value nobody typed; when it holds a value of neither kind nothing is sent at all.
+// The caller refuses it or passes over it. A number that does not fit is refused, since the
+// amplifier would otherwise store another value than the one shown. With hiddenBit a value
+// the amplifier hides (attribute bit 3) is shown as a mark and never written back.
 int WriteTableText(App& app, const std::string& readCode, const std::string& writeCode, const std::string& number,
                    const std::string& mode, const std::string& text, bool hiddenBit = false);
 

@@ -1,5 +1,6 @@
 // The table files and printouts of the position data tables.
 #include "core/app.h"
+#include "core/child_window.h"
 #include "core/helpers.h"
 #include "core/texts.h"
 #include "platform/atomic_save.h"
@@ -22,9 +23,13 @@ int RecordLength(const std::vector<int>& widths) {
 
 void TableEditor::loadTableFile(const std::vector<int>& widths) {
   Trap(app_, [&] {
+    // A file that cannot be read leaves the window as it was; from the new row count on the
+    // grid holds the file, also when what follows fails (a file without a whole record
+    // leaves no row 1 for the grid home).
     RecordFile file(app_.core.CurrentFileName, RecordLength(widths));
     const int n = file.recordCount();
     grid_.setRows(n + 1);
+    NoteOpenChangedWindow(app_);
     for (int k = 1; k <= n; ++k) {
       const std::string record = file.read(k);
       std::size_t at = 0;

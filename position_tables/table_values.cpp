@@ -14,6 +14,22 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+// The text as a write sends it: without its first point.
+std::string WithoutPoint(std::string_view text) {
+  std::string s(text);
+  if (const auto point = s.find('.'); point != std::string::npos) s.erase(point, 1);
+  return s;
+}
+
+bool StartsWithNumber(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  return i < s.size() && IsDigit(s[i]);
+}
+
+bool AllHexDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsHexDigit); }
+
 }  // namespace
 
 std::string RowNumberText(int number) {
@@ -48,7 +64,18 @@ TableValue DecodeTableValue(std::string_view field, bool wholeHex, bool hiddenBi
   return v;
 }
 
+bool HoldsTableValue(std::string_view cellText, char attribute) {
+  const std::string s = WithoutPoint(cellText);
+  return (DecimalDigitValue(attribute) & 1) ? StartsWithNumber(s) : AllHexDigits(s);
+}
+
+bool HoldsAnyTableValue(std::string_view cellText) {
+  const std::string s = WithoutPoint(cellText);
+  return StartsWithNumber(s) || AllHexDigits(s);
+}
+
 std::optional<std::string> EncodeTableValue(std::string_view cellText, char attribute) {
+  if (!HoldsTableValue(cellText, attribute)) return std::nullopt;
   std::string s(cellText);
   char code = '0';
   if (const auto point = s.find('.'); point != std::string::npos) {
@@ -70,7 +97,7 @@ std::optional<std::string> EncodeTableValue(std::string_view cellText, char attr
   // The field holds the low 6 digits: leading zeros beyond them (a position shown as 8 hex
   // digits) go, any other digit there would be lost.
   s.erase(0, std::min(s.find_first_not_of('0'), s.size() > 6 ? s.size() - 6 : 0));
-  if (s.size() > 6 || !std::all_of(s.begin(), s.end(), IsHexDigit)) return std::nullopt;
+  if (s.size() > 6) return std::nullopt;
   return std::string(1, code) + std::string(6 - s.size(), '0') + s;
 }
 

@@ -41,16 +41,24 @@ struct TableValue {
 // Throws 13 when a signed value's digits are no hex number.
 TableValue DecodeTableValue(std::string_view field, bool wholeHex = false, bool hiddenBit = false);
 
+// Whether a cell's text holds a value of the kind the attribute digit names, once its first
+// point is taken out: a signed decimal value needs a number at its start (optional blanks
+// and sign, then a digit), a hex-type value one hex digit or more and nothing else. A text
+// that holds none (the mark of a hidden value, "--", an empty cell, words) has no value to
+// write: writing it would replace the amplifier's value with one nobody typed.
+bool HoldsTableValue(std::string_view cellText, char attribute);
+// Whether the text holds a value of either kind.
+bool HoldsAnyTableValue(std::string_view cellText);
+
 // The decimal code and 6 hex digits that write a cell's text, for the attribute digit the
 // amplifier reports:
 //  - the decimal code is one more than the number of characters after the text's first
 //    point (as a hex digit), "0" without a point; the point is taken out;
-//  - a signed decimal value sends the whole number the remaining text starts with (0 when it
-//    starts with none) as 24-bit two's complement; a hex-type value sends the text, padded
-//    with "0" on the left.
-// nullopt when the text cannot travel in the field: a signed value outside -8388608 to
-// 8388607, a hex-type text of more than 6 characters after its leading zeros or with a
-// character that is no hex digit, or more than 14 characters after the point.
+//  - a signed decimal value sends the whole number the remaining text starts with as 24-bit
+//    two's complement; a hex-type value sends the text, padded with "0" on the left.
+// nullopt when the text holds no value of that kind (HoldsTableValue) or cannot travel in
+// the field: a signed value outside -8388608 to 8388607, a hex-type text of more than 6
+// characters after its leading zeros, or more than 14 characters after the point.
 std::optional<std::string> EncodeTableValue(std::string_view cellText, char attribute);
 
 // An optional sign, digits with at most one point, and at least one digit.

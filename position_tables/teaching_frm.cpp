@@ -191,8 +191,11 @@ std::optional<TableValue> teaching_frm::ReadParameter(const std::string& code, c
 }
 
 int teaching_frm::WriteParameter(const std::string& mode) {
-  return WriteTableText(app(), CommandCode(command(3)), CommandCode(command(7)), RowNumberText(EntryNumber), mode,
-                        TextOf(Panel3D2[3]));
+  const int result = WriteTableText(app(), CommandCode(command(3)), CommandCode(command(7)),
+                                    RowNumberText(EntryNumber), mode, TextOf(Panel3D2[3]));
+  if (result != kTableTextNoValue) return result;
+  ShowMessage(app(), "0014", "", kStyleExclamationOk);
+  return kTableValueRefused;
 }
 
 void teaching_frm::TeachPoint() {
@@ -211,8 +214,8 @@ void teaching_frm::TeachPoint() {
       return true;
     }
     const int written = WriteParameter("0");
-    if (written == 2) return true;
-    if (written != 0) return false;
+    if (written == kTableValueRefused) return true;
+    if (written != kTableValueWritten) return false;
     auto back = ReadParameter(CommandCode(command(3)), RowNumberText(EntryNumber));
     if (!back) return false;
     const std::string shown = TextOf(Panel3D2[3]);

@@ -35,7 +35,8 @@ class teaching_frm : public ExchangeForm {
   // One value of a block: the display text, nullopt when the exchange failed.
   std::optional<TableValue> ReadParameter(const std::string& code, const std::string& data);
   // Writes the current position shown into block EntryNumber: 0 written, 1 failed exchange,
-  // 2 a position the value field cannot hold (refused with "0014", nothing sent).
+  // 2 a position the value field cannot hold or a text that holds no value (refused with
+  // "0014", nothing written).
   int WriteParameter(const std::string& mode);
 
   int Activated = 0;

@@ -285,19 +285,40 @@ INSTANTIATE_TEST_SUITE_P(PositionBlocks, WriteAllStateTest,
                                            StateCase{0, "0A7", "0025"}),
                          test::CaseName());
 
-TEST(PositionBlocks, WriteAllStopsAtTheFirstFailedWriteWithoutStoring) {
+// A cell that cannot be written stops the write before the store: the blocks take effect
+// as a set, so the amplifier keeps every value and "0014" names the cause.
+struct UnwritableCellCase {
+  const char* name;
+  const char* text;  // block 2's position
+};
+
+class UnwritableCellTest : public ::testing::TestWithParam<UnwritableCellCase> {};
+
+TEST_P(UnwritableCellTest, WriteAllStopsThereWithoutStoring) {
   Rig rig(3);
   rig.readAll();
-  rig.grid().setText(3, 1, "9000.000");  // does not fit: refused before it is sent
+  rig.grid().setText(3, 1, GetParam().text);
   rig.editor.WriteAllBlocks();
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0014"});
   const auto requests = rig.requests();
-  EXPECT_EQ(requests.back(), "2802 02");
-  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("2819", 0) == 0; }), 0);
+  auto sent = [&](const char* prefix) {
+    return std::count_if(requests.begin(), requests.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(sent("2805 02"), 0);  // block 2's position
+  EXPECT_EQ(sent("2806 02"), 0);  // nothing after it
+  EXPECT_EQ(sent("2819"), 0);
   EXPECT_EQ(rig.model().blocks.stores, 0);
+  EXPECT_EQ(rig.model().blocks.rows[2][0], 2500);
   EXPECT_EQ(rig.grid().col(), 4);
   EXPECT_EQ(rig.busy.depth, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PositionBlocks, UnwritableCellTest,
+                         ::testing::Values(UnwritableCellCase{"NumberThatDoesNotFit", "9000.000"},
+                                           UnwritableCellCase{"HiddenMark", "------"},
+                                           UnwritableCellCase{"BlankOfAWholeTable", ""},
+                                           UnwritableCellCase{"Words", "abc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PositionBlocks, RestrictedWriteAllSendsTheHiddenBlocksAsZero) {
   Rig rig(3);

@@ -208,6 +208,66 @@ TEST(PointTable, HiddenValuesAreNeverWrittenBack) {
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0028"});
 }
 
+// A column hidden at the read (attribute bit 3) and shown at the write: its cells hold the
+// mark, which is no value. The amplifier keeps what it holds; write all reads it back and
+// lists the cells, the single write refuses the cell without sending anything.
+struct HiddenMarkCase {
+  const char* name;
+  bool throughFile;  // the marks come from a .ptb saved while the columns were hidden
+};
+
+class HiddenMarkTest : public ::testing::TestWithParam<HiddenMarkCase> {};
+
+TEST_P(HiddenMarkTest, MarksAreNeverWritten) {
+  Rig rig(7);
+  auto& points = rig.model().points;
+  points.rows.resize(2);
+  points.rows[0][4] = 1234;
+  points.rows[1][4] = 5678;
+  points.columns[4].attribute = '9';  // Dwell: signed decimal, hidden
+  points.columns[5].attribute = '8';  // Aux.: hex type, hidden
+  rig.readAll();
+  ASSERT_EQ(rig.cell(1, 5), "------");
+  if (GetParam().throughFile) {
+    const std::string path = rig.file("hidden.ptb");
+    rig.withFile(path, [&] { rig.editor.SavePointTableFile(); });
+    rig.grid().setRows(30);
+    rig.withFile(path, [&] { rig.editor.LoadPointTableFile(); });
+    ASSERT_TRUE(rig.messages().empty());
+    ASSERT_EQ(rig.cell(2, 6), "--");  // the 2-character field holds the mark cut short
+  }
+  points.columns[4].attribute = '1';
+  points.columns[5].attribute = '0';
+  const auto values = points.rows;
+
+  rig.boxes.answer(kButtonOk);
+  rig.editor.WriteAllBlocks();
+  for (const auto& r : rig.requests()) {
+    EXPECT_NE(r.rfind("4312", 0), 0u) << r;
+    EXPECT_NE(r.rfind("4313", 0), 0u) << r;
+  }
+  EXPECT_EQ(points.rows, values);
+  EXPECT_EQ(rig.requests().size(), 1u + 2 * (4 * 3 + 2 * 1));  // two cells a point only read back
+  EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0029", "0028"}));
+  EXPECT_EQ(rig.boxes.shown[0].detail, "Point1  Dwell  Aux.  Point2  Dwell  Aux.  ");
+  EXPECT_EQ(rig.busy.depth, 0);
+
+  for (int column : {5, 6}) {
+    rig.boxes.clear();
+    rig.amp->log.clear();
+    rig.click(2, column);
+    rig.editor.WriteCurrentValue();
+    EXPECT_EQ(rig.messages(), std::vector<std::string>{"0014"});
+    EXPECT_TRUE(rig.requests().empty());
+  }
+  EXPECT_EQ(points.rows, values);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointTable, HiddenMarkTest,
+                         ::testing::Values(HiddenMarkCase{"ReadWhileHidden", false},
+                                           HiddenMarkCase{"OpenedFromAFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PointTable, InsertAndDeleteMoveTheValuesButNotThePointNumbers) {
   Rig rig(7);
   rig.model().points.rows.resize(5);

@@ -123,11 +123,13 @@ TEST(SpeedBlocks, SingleWriteOfTypedTexts) {
   rig.boxes.clear();
   rig.amp->log.clear();
   rig.click(2, 1);
-  rig.enter("abc");
+  rig.enter("abc");  // Enter takes it, as the value 0
   rig.editor.WriteCurrentValue();
-  EXPECT_EQ(rig.requests(), (std::vector<std::string>{"3003 02", "3014 0200000000", "3003 02"}));
-  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0008"});  // "0" came back
+  // A decimal value that holds no number is not written: the amplifier keeps its speed.
+  EXPECT_EQ(rig.requests(), std::vector<std::string>{"3003 02"});
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0014"});
   EXPECT_EQ(rig.cell(2, 1), "abc");
+  EXPECT_EQ(rig.model().speeds.rows[1][0], 1000);
 
   // Column 3 writes through the entry of the mode.
   rig.boxes.clear();

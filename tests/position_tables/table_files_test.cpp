@@ -1,9 +1,18 @@
 // The table files (*.pos, *.spd, *.ptb): round trips, record lengths that do not divide the
-// file, missing and empty files, refused saves, and fields cut to their widths.
+// file, missing and empty files, refused saves, fields cut to their widths, and the name the
+// File menu leaves in the window after an open.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <sys/stat.h>
 
+#include <memory>
+#include <tuple>
+
+#include "core/main_window.h"
+#include "core/window_manager.h"
 #include "platform/data_files.h"
 #include "position_tables/posblock_frm.h"
 #include "position_tables/posvk7dx_frm.h"
@@ -153,6 +162,101 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{7, "posvk7dx_frm", "ptb", 48, "1   10.000      100    200    200    0      1 \r\n", 6, "100",
                  "10"}),
     test::CaseName());
+
+// File > Open through the real main window: the file-name box names what the window holds.
+// A file that cannot be read leaves the window as it was, and its previous name comes back;
+// a file whose rows the grid has taken keeps its name, also when the open then fails.
+struct MenuWindowCase {
+  const char* name;
+  int kind;
+  int item;  // of the Position-data menu
+  const char* window;
+  const char* extension;
+  int recordLength;
+};
+
+enum class Chosen { TwoRecords, ShorterThanARecord, Missing, Folder };
+
+struct MenuOpenCase {
+  const char* name;
+  Chosen chosen;
+  const char* failure;  // the detail of "0039"; none when the open went well
+  bool keepsNewName;
+  int rows;  // of the grid afterwards; 0: as before
+};
+
+class MenuOpenTest : public ::testing::TestWithParam<std::tuple<MenuWindowCase, MenuOpenCase>> {
+ protected:
+  const MenuWindowCase& window() const { return std::get<0>(GetParam()); }
+  const MenuOpenCase& open() const { return std::get<1>(GetParam()); }
+  void choose(int item, const std::string& path) {
+    rig.fileDialog.next = path;
+    main->submenu(1, item)->trigger();
+    QApplication::processEvents();
+  }
+  std::string nameBox() { return form->fileNameBox()->text().toStdString(); }
+
+  test::Rig rig{window().kind};
+  std::unique_ptr<mdimain_frm> main;
+  TableForm* form = nullptr;
+};
+
+TEST_P(MenuOpenTest, FileNameBoxNamesWhatTheWindowHolds) {
+  RegisterPositionTableWindows(rig.app->state<WindowFactories>());
+  main = std::make_unique<mdimain_frm>(*rig.app);
+  main->MDIForm_Load();
+  main->show();
+  main->submenu(8, window().item)->trigger();
+  QApplication::processEvents();
+  form = dynamic_cast<TableForm*>(main->windows().findWindow(window().window));
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(main->windows().activeForm(), form);
+
+  // The window holds a table read from the amplifier and saved as held.
+  ParamGrid& grid = form->tableEditor().grid();
+  form->tableEditor().ReadAllBlocks();
+  const std::string held = rig.file(std::string("held.") + window().extension);
+  choose(1, held);
+  ASSERT_EQ(nameBox(), held);
+  ASSERT_TRUE(rig.messages().empty());
+  const int heldRows = grid.rows();
+  const std::string heldFirst = grid.text(1, 1);
+
+  const std::string path = rig.file(std::string("chosen.") + window().extension);
+  switch (open().chosen) {
+    case Chosen::TwoRecords: test::WriteFile(path, test::ReadFile(held).substr(0, 2 * window().recordLength)); break;
+    case Chosen::ShorterThanARecord: test::WriteFile(path, std::string(window().recordLength - 1, '7')); break;
+    case Chosen::Missing: break;
+    case Chosen::Folder: ::mkdir(path.c_str(), 0755); break;
+  }
+  choose(0, path);
+
+  if (*open().failure) {
+    ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+    EXPECT_EQ(rig.boxes.shown[0].detail, open().failure);
+  } else {
+    EXPECT_TRUE(rig.messages().empty());
+  }
+  EXPECT_EQ(nameBox(), open().keepsNewName ? path : held);
+  EXPECT_EQ(grid.rows(), open().rows ? open().rows : heldRows);
+  if (grid.rows() > 1) EXPECT_EQ(grid.text(1, 1), heldFirst);
+  EXPECT_EQ(rig.app->core.CurrentFileName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableFiles, MenuOpenTest,
+    ::testing::Combine(::testing::Values(MenuWindowCase{"Positions", 3, 0, "posblock_frm", "pos", 24},
+                                         MenuWindowCase{"Speeds", 8, 1, "spdblock_frm", "spd", 21},
+                                         MenuWindowCase{"PointTable", 7, 3, "posvk7dx_frm", "ptb", 48}),
+                       ::testing::Values(MenuOpenCase{"GoodFile", Chosen::TwoRecords, "", true, 3},
+                                         // The grid is left with its heading row: the new name
+                                         // stands over the emptied grid.
+                                         MenuOpenCase{"ShorterThanARecord", Chosen::ShorterThanARecord, "9", true, 1},
+                                         MenuOpenCase{"MissingFile", Chosen::Missing, "53", false, 0},
+                                         MenuOpenCase{"Folder", Chosen::Folder, "53", false, 0})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(TableFiles, OpeningPositionsKeepsTheHeadingsAndTheRestriction) {
   test::PositionWindowRig rig(3);

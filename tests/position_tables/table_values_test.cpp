@@ -62,15 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EncodeCase{"1.234", '1', "40004D2"},
                       EncodeCase{"-12.345", '1', "4FFCFC7"},
                       EncodeCase{"12.5", '3', "200007D"},   // attribute 3 has bit 0
-                      EncodeCase{"", '1', "0000000"},       // an empty cell is the value 0
-                      EncodeCase{"abc", '1', "0000000"},    // no leading number: 0
+                      EncodeCase{"", '1', std::nullopt},    // no value: never written
+                      EncodeCase{"abc", '1', std::nullopt},
+                      EncodeCase{"------", '1', std::nullopt},  // the mark of a hidden value
+                      EncodeCase{"-", '1', std::nullopt},
+                      EncodeCase{".", '1', std::nullopt},
+                      EncodeCase{"12abc", '1', "000000C"},  // the number it starts with
+                      EncodeCase{"-.5", '1', "2FFFFFB"},
                       EncodeCase{"7", '1', "0000007"},
                       EncodeCase{"8388.607", '1', "47FFFFF"},
                       EncodeCase{"-8388.608", '1', "4800000"},
                       EncodeCase{"8388.608", '1', std::nullopt},    // beyond 24 bits: not sent
                       EncodeCase{"999999.999", '1', std::nullopt},
                       EncodeCase{"1234", '0', "0001234"},           // hex type: the text itself
-                      EncodeCase{"", '0', "0000000"},
+                      EncodeCase{"", '0', std::nullopt},
+                      EncodeCase{"--", '0', std::nullopt},
                       EncodeCase{"12ABCD", '0', "012ABCD"},
                       EncodeCase{"1234567", '0', std::nullopt},     // would lose a digit
                       EncodeCase{"00001234", '0', "0001234"},       // leading zeros beyond the field go
@@ -117,6 +123,10 @@ TEST(TableValues, NumbersAndRanges) {
   EXPECT_TRUE(LeadingValueWithin("abc", "0", "4600"));  // no leading number: 0
   EXPECT_FALSE(LeadingValueWithin("abc", "100", "450"));
   EXPECT_FALSE(LeadingValueWithin("451", "100", "450"));
+
+  // A text that is a value of neither kind is not written whatever the amplifier says.
+  for (const char* yes : {"0", "-1.5", "ABCD", "12abc", " 7"}) EXPECT_TRUE(HoldsAnyTableValue(yes)) << yes;
+  for (const char* no : {"", "------", "--", "-", ".", "xyz"}) EXPECT_FALSE(HoldsAnyTableValue(no)) << no;
 
   EXPECT_EQ(ZeroTextLike("12.345"), "0.000");
   EXPECT_EQ(ZeroTextLike("12."), "0.");

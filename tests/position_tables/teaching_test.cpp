@@ -188,6 +188,17 @@ TEST(Teaching, TeachRefusals) {
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0014"});
   EXPECT_EQ(rig.requests(), (std::vector<std::string>{"3103 00", "2802 02"}));
   EXPECT_NE(rig.windows.findWindow("teaching_frm"), nullptr);
+  // Nor is one shown as hex digits, which hold no decimal number: the block keeps its own.
+  rig.boxes.clear();
+  rig.model().currentType = '1';
+  rig.model().currentPosition = static_cast<std::int32_t>(0xABCDEF12);
+  rig.form->Timer1_Timer();
+  rig.amp->log.clear();
+  rig.teach();
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0014"});
+  EXPECT_EQ(rig.requests(), (std::vector<std::string>{"3103 00", "2802 02"}));
+  EXPECT_EQ(rig.model().blocks.rows[2][0], 2500);
+  rig.model().currentType = '0';
   // A position the amplifier stores otherwise: "0008", the block's panel unchanged.
   rig.boxes.clear();
   rig.model().currentPosition = 12;
