@@ -136,7 +136,10 @@ void almgraph_frm::readAlarmGraphFile() {
     a.AlarmTimeData[i] = samples[i].time;
   }
   SetCaption(Panel3D11, GeneralNumber(std::fabs(a.AlarmTimeData[255].value_or(0))));
-  DrawAlarmGraph();
+  // A file of the head records only holds no waveform: no trace or statistics of an earlier
+  // one may stay on the screen (nor be printed with the window).
+  if (a.AlarmCh1Data[0]) DrawAlarmGraph();
+  else ShowNoWaveform({Picture1}, List1);
   Command3D1->setEnabled(true);
 }
 

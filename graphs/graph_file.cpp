@@ -140,7 +140,10 @@ void graph_frm::readGraphFile() {
     g.GraphDigitalData[i] = HexDigit(samples[i].digital);
   }
   g.SampleCount = static_cast<int>(samples.size());
-  DrawGraph();
+  // A file of the head records only holds no waveform: no trace or statistics of an earlier
+  // one may stay on the screen (nor be printed with the window).
+  if (g.GraphCh1Data[0]) DrawGraph();
+  else ShowNoWaveform({Picture1, Picture4[0], Picture4[1], Picture4[2], Picture4[3], Picture5}, List1);
   Command3D1->setEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -300,6 +301,50 @@ TEST_P(RefusedAlarmFileTest, IsReportedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Files, RefusedAlarmFileTest,
                          ::testing::Values(RefusedCase{"missing", 53}, RefusedCase{"one record", 62}, RefusedCase{"257 samples", 9}),
                          test::CaseName());
+
+// Under the real main window: what File > Open leaves on the screen and in the file-name box.
+class AlarmGraphFileMenuTest : public ::testing::Test {
+ protected:
+  AlarmGraphFileMenuTest() { w = rig.openAlarmGraph(); }
+  AlarmGraphData& data() { return rig.app->state<AlarmGraphData>(); }
+  void read() {
+    w->Command3D2[0]->click();
+    QApplication::processEvents();
+  }
+
+  test::GraphMainWindowRig rig;
+  almgraph_frm* w = nullptr;
+};
+
+TEST_F(AlarmGraphFileMenuTest, AFileOfTheHeadRecordsOnlyClearsTheTracesAndTheStatistics) {
+  ASSERT_NE(w, nullptr);
+  // Saved before any read: the two head records.
+  const std::string empty = rig.file("empty.agf");
+  rig.fileMenu(1, empty);
+  ASSERT_EQ(test::ReadFile(empty).size(), 88u);
+  rig.model().alarmSource = [](int i) {
+    ampsim::GraphsModel::Sample s;
+    s.raw[0] = i % 2 ? 1500 : -1500;
+    s.raw[1] = 1000;
+    return s;
+  };
+  read();
+  ASSERT_GT(CountPixels(w->Picture1->image(), Qt::red), 100);
+  ASSERT_EQ(w->List1->count(), 2);
+
+  rig.fileMenu(0, empty);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.nameBox(w), empty);
+  EXPECT_FALSE(data().AlarmCh1Data[0].has_value());
+  // Nothing of the record read before is shown, nor in the window's image that Print prints.
+  test::ExpectNoWaveformShown(w, w->Picture1, w->List1);
+  rig.fileMenu(2);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.printer.files.size(), 1u);
+  // Saved again: no sample records, as the screen shows none.
+  rig.fileMenu(1, rig.file("again.agf"));
+  EXPECT_EQ(test::ReadFile(rig.file("again.agf")).size(), 88u);
+}
 
 TEST(AlarmGraphKinds, OnlyTheClassicKindsHaveTheCommands) {
   GraphRig rig(5);

@@ -209,5 +209,55 @@ TEST_F(GraphFileTest, PrintPrintsTheWindowImage) {
   EXPECT_GT(FileSize(rig.printer.files[0]).value_or(0), 1000u);
 }
 
+// Under the real main window: what File > Open leaves on the screen and in the file-name box.
+class GraphFileMenuTest : public ::testing::Test {
+ protected:
+  GraphFileMenuTest() {
+    w = rig.openWaveformWindow();
+    // A waveform of 256 samples that swings through the plot, with a trigger position, so
+    // that its statistics are listed.
+    std::string records = Header("UP", "pos") + Names();
+    for (int i = 0; i < 256; ++i)
+      records += SampleRecord(i % 2 ? "1000" : "-1000", "100", TwoDecimals((i + 1) * 500.0 / 256), i % 4 ? "1000" : "0100");
+    test::WriteFile(earlier, records);
+  }
+  void open(const std::string& path) { rig.fileMenu(0, path); }
+
+  test::GraphMainWindowRig rig;
+  graph_frm* w = nullptr;
+  const std::string earlier = rig.file("earlier.grf");
+};
+
+TEST_F(GraphFileMenuTest, AFileOfTheHeadRecordsOnlyClearsTheTracesAndTheStatistics) {
+  ASSERT_NE(w, nullptr);
+  open(earlier);
+  ASSERT_TRUE(rig.messages().empty());
+  ASSERT_GT(test::CountPixels(w->Picture1->image(), Qt::red), 100);
+  ASSERT_EQ(w->List1->count(), 2);
+
+  const std::string head = rig.file("head.grf");
+  test::WriteFile(head, Header("UP", "pos") + Names());
+  open(head);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.nameBox(w), head);
+  EXPECT_EQ(rig.app->state<GraphData>().SampleCount, 0);
+  EXPECT_FALSE(rig.app->state<GraphData>().GraphCh1Data[0].has_value());
+  // Nothing of the earlier waveform is shown: no trace, no digital strip, no trigger mark,
+  // no statistics; and the window's image, which Print prints, shows none either.
+  test::ExpectNoWaveformShown(w, w->Picture1, w->List1);
+  for (PictureBox* strip : {w->Picture4[0], w->Picture4[1], w->Picture5}) {
+    EXPECT_EQ(test::CountPixels(strip->image(), Qt::black), 0);
+    EXPECT_EQ(test::WindowPixelsOver(w, strip, Qt::black), 0);
+    EXPECT_FALSE(strip->isHidden());
+  }
+  rig.fileMenu(2);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.printer.files.size(), 1u);
+  // Saved again, the file is the one the window shows.
+  rig.fileMenu(1, rig.file("copy.grf"));
+  EXPECT_EQ(rig.nameBox(w), rig.file("copy.grf"));
+  EXPECT_EQ(test::ReadFile(rig.file("copy.grf")), test::ReadFile(head));
+}
+
 }  // namespace
 }  // namespace tavrin
