@@ -78,7 +78,8 @@ void graph_frm::LoadGraphFile() {
 }
 
 // The whole file is read and checked before any of it is shown, so that a file that cannot
-// be used leaves the window as it was.
+// be used leaves the window as it was. From the first caption on the window holds the opened
+// file, also when the drawing then fails.
 void graph_frm::readGraphFile() {
   GraphData& g = data();
   const GraphFileRecords file = ReadGraphFileRecords(app().core.CurrentFileName, kRecordLength, GraphData::kMaxSamples);
@@ -103,6 +104,7 @@ void graph_frm::readGraphFile() {
     samples.push_back(s);
   }
 
+  NoteOpenChangedWindow(app());
   ClearGraphSelection();
   ShowHeadingFields(fileCaptions(), header);
   SetCaption(Panel3D12[0], header.substr(42, 4));

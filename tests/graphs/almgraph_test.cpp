@@ -346,6 +346,58 @@ TEST_F(AlarmGraphFileMenuTest, AFileOfTheHeadRecordsOnlyClearsTheTracesAndTheSta
   EXPECT_EQ(test::ReadFile(rig.file("again.agf")).size(), 88u);
 }
 
+// An open that fails part way: the file-name box names the file the window holds.
+struct PartlyOpenedCase {
+  std::string name;
+  int failure;
+  bool replaced;  // the window holds the new file
+};
+
+class PartlyOpenedAlarmFileTest : public AlarmGraphFileMenuTest,
+                                  public ::testing::WithParamInterface<PartlyOpenedCase> {};
+
+TEST_P(PartlyOpenedAlarmFileTest, TheNameBoxNamesTheFileTheWindowHolds) {
+  const PartlyOpenedCase& c = GetParam();
+  const std::string path = rig.file("b.agf");
+  std::string head = HeadRecords("300");
+  if (c.name == "range 0") test::WriteFile(path, HeadRecords("0") + SampleRecord44("12", "34", "-1.77"));
+  if (c.name == "one record") test::WriteFile(path, head.substr(0, 44));
+  if (c.name == "range beyond 32 bits") test::WriteFile(path, HeadRecords("9999999999"));
+  if (c.name == "257 samples") {
+    for (int i = 0; i < 257; ++i) head += SampleRecord44("1", "1", "-1.");
+    test::WriteFile(path, head);
+  }
+  read();
+  const std::string earlier = rig.file("a.agf");
+  rig.fileMenu(1, earlier);
+  rig.fileMenu(0, earlier);
+  ASSERT_TRUE(rig.messages().empty());
+  ASSERT_EQ(rig.nameBox(w), earlier);
+  const AlarmGraphData before = data();
+
+  rig.fileMenu(0, path);
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, std::to_string(c.failure));
+  if (c.replaced) {
+    EXPECT_EQ(rig.nameBox(w), path);
+    EXPECT_EQ(data().AlarmCh1Range, 0);
+    EXPECT_DOUBLE_EQ(*data().AlarmCh1Data[0], 12);
+    EXPECT_FALSE(data().AlarmCh1Data[1].has_value());
+  } else {
+    EXPECT_EQ(rig.nameBox(w), earlier);
+    EXPECT_EQ(data().AlarmCh1Range, before.AlarmCh1Range);
+    EXPECT_EQ(data().AlarmCh1Data, before.AlarmCh1Data);
+  }
+  EXPECT_EQ(rig.app->core.CurrentFileName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PartlyOpenedAlarmFileTest,
+                         ::testing::Values(PartlyOpenedCase{"range 0", 11, true}, PartlyOpenedCase{"missing", 53, false},
+                                           PartlyOpenedCase{"one record", 62, false},
+                                           PartlyOpenedCase{"range beyond 32 bits", 6, false},
+                                           PartlyOpenedCase{"257 samples", 9, false}),
+                         test::CaseName());
+
 TEST(AlarmGraphKinds, OnlyTheClassicKindsHaveTheCommands) {
   GraphRig rig(5);
   rig.openAlarmGraph();

@@ -259,5 +259,61 @@ TEST_F(GraphFileMenuTest, AFileOfTheHeadRecordsOnlyClearsTheTracesAndTheStatisti
   EXPECT_EQ(test::ReadFile(rig.file("copy.grf")), test::ReadFile(head));
 }
 
+// An open that fails part way: the file-name box names the file the window holds.
+struct PartlyOpenedCase {
+  std::string name;
+  int failure;
+  bool replaced;  // the window holds the new file
+};
+
+class PartlyOpenedFileTest : public GraphFileMenuTest, public ::testing::WithParamInterface<PartlyOpenedCase> {};
+
+TEST_P(PartlyOpenedFileTest, TheNameBoxNamesTheFileTheWindowHolds) {
+  const PartlyOpenedCase& c = GetParam();
+  const std::string path = rig.file("b.grf");
+  const std::string samples = SampleRecord("1", "2", "1.78") + SampleRecord("3", "4", "3.56");
+  // Saved after only a digital channel was chosen: channel 1 has no range.
+  if (c.name == "channel 1 range 0") test::WriteFile(path, Header("UP", "pos", "") + Names("Load") + samples);
+  if (c.name == "head record only") test::WriteFile(path, Header("UP", "pos").substr(0, 60));
+  if (c.name == "no edge picture") test::WriteFile(path, Header("DOWN", "pos") + Names("Load") + samples);
+  if (c.name == "range beyond 32 bits") test::WriteFile(path, Header("UP", "pos", "9999999999") + Names("Load") + samples);
+  if (c.name == "257 samples") {
+    std::string records = Header("UP", "pos") + Names("Load");
+    for (int i = 0; i < 257; ++i) records += SampleRecord("1", "1", "1");
+    test::WriteFile(path, records);
+  }
+  open(earlier);
+  ASSERT_TRUE(rig.messages().empty());
+  ASSERT_EQ(rig.nameBox(w), earlier);
+  if (c.name == "no edge picture") std::remove(rig.file("tridown.wmf").c_str());
+  const GraphData before = rig.app->state<GraphData>();
+
+  open(path);
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, std::to_string(c.failure));
+  const GraphData& g = rig.app->state<GraphData>();
+  if (c.replaced) {
+    EXPECT_EQ(rig.nameBox(w), path);
+    EXPECT_EQ(GraphRig::caption(w->Panel3D2[1]), "Load     ");
+    EXPECT_EQ(g.SampleCount, 2);
+    EXPECT_DOUBLE_EQ(*g.GraphCh1Data[1], 3);
+  } else {
+    EXPECT_EQ(rig.nameBox(w), earlier);
+    EXPECT_EQ(GraphRig::caption(w->Panel3D2[1]), "Torque   ");
+    EXPECT_EQ(g.SampleCount, 256);
+    EXPECT_EQ(g.GraphCh1Data, before.GraphCh1Data);
+  }
+  EXPECT_EQ(rig.app->core.CurrentFileName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PartlyOpenedFileTest,
+                         ::testing::Values(PartlyOpenedCase{"channel 1 range 0", 11, true},
+                                           PartlyOpenedCase{"missing", 53, false},
+                                           PartlyOpenedCase{"head record only", 62, false},
+                                           PartlyOpenedCase{"no edge picture", 53, false},
+                                           PartlyOpenedCase{"range beyond 32 bits", 6, false},
+                                           PartlyOpenedCase{"257 samples", 9, false}),
+                         test::CaseName());
+
 }  // namespace
 }  // namespace tavrin
