@@ -107,7 +107,8 @@ void almgraph_frm::LoadAlarmGraphFile() {
 }
 
 // The whole file is read and checked before any of it is shown, so that a file that cannot
-// be used leaves the window as it was.
+// be used leaves the window as it was. From the first caption on the window holds the opened
+// file, also when the drawing then fails.
 void almgraph_frm::readAlarmGraphFile() {
   AlarmGraphData& a = data();
   const GraphFileRecords file =
@@ -120,6 +121,7 @@ void almgraph_frm::readAlarmGraphFile() {
   for (const std::string& r : file.samples)
     samples.push_back({LeadingNumber(r.substr(0, 14)), LeadingNumber(r.substr(14, 14)), LeadingNumber(r.substr(28, 14))});
 
+  NoteOpenChangedWindow(app());
   ShowHeadingFields(fileCaptions(), header);
   a.AlarmCh1Range = range1;
   a.AlarmCh2Range = range2;
@@ -136,7 +138,10 @@ void almgraph_frm::readAlarmGraphFile() {
     a.AlarmTimeData[i] = samples[i].time;
   }
   SetCaption(Panel3D11, GeneralNumber(std::fabs(a.AlarmTimeData[255].value_or(0))));
-  DrawAlarmGraph();
+  // A file of the head records only holds no waveform: no trace or statistics of an earlier
+  // one may stay on the screen (nor be printed with the window).
+  if (a.AlarmCh1Data[0]) DrawAlarmGraph();
+  else ShowNoWaveform({Picture1}, List1);
   Command3D1->setEnabled(true);
 }
 

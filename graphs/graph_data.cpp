@@ -129,8 +129,8 @@ double PlotHeightOf(double plotHeight, double value, std::int32_t range) {
 }
 
 std::string StatisticsLine(const std::array<std::string, 6>& labels, int heading, const Sample* samples, int count) {
-  // Lower than any sample can be.
-  std::int64_t maximum = -214748648, minimum = 2147483647, sum = 0;
+  // From the 32-bit bounds, so that the first sample within them sets both.
+  std::int64_t maximum = INT32_MIN, minimum = INT32_MAX, sum = 0;
   double squares = 0;
   for (int i = 0; i < count; ++i) {
     const std::int64_t v = samples[i] ? RoundHalfEven(LeadingNumber(GeneralNumber(*samples[i]))) : 0;

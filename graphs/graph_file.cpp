@@ -78,7 +78,8 @@ void graph_frm::LoadGraphFile() {
 }
 
 // The whole file is read and checked before any of it is shown, so that a file that cannot
-// be used leaves the window as it was.
+// be used leaves the window as it was. From the first caption on the window holds the opened
+// file, also when the drawing then fails.
 void graph_frm::readGraphFile() {
   GraphData& g = data();
   const GraphFileRecords file = ReadGraphFileRecords(app().core.CurrentFileName, kRecordLength, GraphData::kMaxSamples);
@@ -103,6 +104,7 @@ void graph_frm::readGraphFile() {
     samples.push_back(s);
   }
 
+  NoteOpenChangedWindow(app());
   ClearGraphSelection();
   ShowHeadingFields(fileCaptions(), header);
   SetCaption(Panel3D12[0], header.substr(42, 4));
@@ -140,7 +142,10 @@ void graph_frm::readGraphFile() {
     g.GraphDigitalData[i] = HexDigit(samples[i].digital);
   }
   g.SampleCount = static_cast<int>(samples.size());
-  DrawGraph();
+  // A file of the head records only holds no waveform: no trace or statistics of an earlier
+  // one may stay on the screen (nor be printed with the window).
+  if (g.GraphCh1Data[0]) DrawGraph();
+  else ShowNoWaveform({Picture1, Picture4[0], Picture4[1], Picture4[2], Picture4[3], Picture5}, List1);
   Command3D1->setEnabled(true);
 }
 

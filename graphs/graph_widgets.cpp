@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QVariant>
@@ -120,6 +121,14 @@ void DrawPlotGrid(PictureBox* plot, double width, double height, long verticalCo
     plot->line(plot->scaleLeft(), h * j, width, h * j);
   }
   plot->setDrawStyle(PictureBox::Style::Solid);
+}
+
+void ShowNoWaveform(const std::vector<PictureBox*>& surfaces, QListWidget* statistics) {
+  for (PictureBox* surface : surfaces) {
+    surface->cls();
+    surface->show();
+  }
+  statistics->clear();
 }
 
 QHBoxLayout* DialogButtonRow(QWidget* dialog, std::array<QPushButton*, 2>& buttons,

@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -81,6 +82,10 @@ GraphFileRecords ReadGraphFileRecords(const std::string& path, int recordLength,
 // 3 horizontal lines at quarters of its height, the middle one black and the others blue;
 // the pen is solid again afterwards.
 void DrawPlotGrid(PictureBox* plot, double width, double height, long verticalColour);
+
+// What a graph window shows while it holds no waveform: its drawing surfaces cleared and
+// shown, and no statistics.
+void ShowNoWaveform(const std::vector<PictureBox*>& surfaces, QListWidget* statistics);
 
 // The OK (0) and Cancel (1) buttons at the right of a row; a click calls onClick(index).
 QHBoxLayout* DialogButtonRow(QWidget* dialog, std::array<QPushButton*, 2>& buttons,

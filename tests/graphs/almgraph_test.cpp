@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -299,6 +300,102 @@ TEST_P(RefusedAlarmFileTest, IsReportedAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedAlarmFileTest,
                          ::testing::Values(RefusedCase{"missing", 53}, RefusedCase{"one record", 62}, RefusedCase{"257 samples", 9}),
+                         test::CaseName());
+
+// Under the real main window: what File > Open leaves on the screen and in the file-name box.
+class AlarmGraphFileMenuTest : public ::testing::Test {
+ protected:
+  AlarmGraphFileMenuTest() { w = rig.openAlarmGraph(); }
+  AlarmGraphData& data() { return rig.app->state<AlarmGraphData>(); }
+  void read() {
+    w->Command3D2[0]->click();
+    QApplication::processEvents();
+  }
+
+  test::GraphMainWindowRig rig;
+  almgraph_frm* w = nullptr;
+};
+
+TEST_F(AlarmGraphFileMenuTest, AFileOfTheHeadRecordsOnlyClearsTheTracesAndTheStatistics) {
+  ASSERT_NE(w, nullptr);
+  // Saved before any read: the two head records.
+  const std::string empty = rig.file("empty.agf");
+  rig.fileMenu(1, empty);
+  ASSERT_EQ(test::ReadFile(empty).size(), 88u);
+  rig.model().alarmSource = [](int i) {
+    ampsim::GraphsModel::Sample s;
+    s.raw[0] = i % 2 ? 1500 : -1500;
+    s.raw[1] = 1000;
+    return s;
+  };
+  read();
+  ASSERT_GT(CountPixels(w->Picture1->image(), Qt::red), 100);
+  ASSERT_EQ(w->List1->count(), 2);
+
+  rig.fileMenu(0, empty);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.nameBox(w), empty);
+  EXPECT_FALSE(data().AlarmCh1Data[0].has_value());
+  // Nothing of the record read before is shown, nor in the window's image that Print prints.
+  test::ExpectNoWaveformShown(w, w->Picture1, w->List1);
+  rig.fileMenu(2);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.printer.files.size(), 1u);
+  // Saved again: no sample records, as the screen shows none.
+  rig.fileMenu(1, rig.file("again.agf"));
+  EXPECT_EQ(test::ReadFile(rig.file("again.agf")).size(), 88u);
+}
+
+// An open that fails part way: the file-name box names the file the window holds.
+struct PartlyOpenedCase {
+  std::string name;
+  int failure;
+  bool replaced;  // the window holds the new file
+};
+
+class PartlyOpenedAlarmFileTest : public AlarmGraphFileMenuTest,
+                                  public ::testing::WithParamInterface<PartlyOpenedCase> {};
+
+TEST_P(PartlyOpenedAlarmFileTest, TheNameBoxNamesTheFileTheWindowHolds) {
+  const PartlyOpenedCase& c = GetParam();
+  const std::string path = rig.file("b.agf");
+  std::string head = HeadRecords("300");
+  if (c.name == "range 0") test::WriteFile(path, HeadRecords("0") + SampleRecord44("12", "34", "-1.77"));
+  if (c.name == "one record") test::WriteFile(path, head.substr(0, 44));
+  if (c.name == "range beyond 32 bits") test::WriteFile(path, HeadRecords("9999999999"));
+  if (c.name == "257 samples") {
+    for (int i = 0; i < 257; ++i) head += SampleRecord44("1", "1", "-1.");
+    test::WriteFile(path, head);
+  }
+  read();
+  const std::string earlier = rig.file("a.agf");
+  rig.fileMenu(1, earlier);
+  rig.fileMenu(0, earlier);
+  ASSERT_TRUE(rig.messages().empty());
+  ASSERT_EQ(rig.nameBox(w), earlier);
+  const AlarmGraphData before = data();
+
+  rig.fileMenu(0, path);
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, std::to_string(c.failure));
+  if (c.replaced) {
+    EXPECT_EQ(rig.nameBox(w), path);
+    EXPECT_EQ(data().AlarmCh1Range, 0);
+    EXPECT_DOUBLE_EQ(*data().AlarmCh1Data[0], 12);
+    EXPECT_FALSE(data().AlarmCh1Data[1].has_value());
+  } else {
+    EXPECT_EQ(rig.nameBox(w), earlier);
+    EXPECT_EQ(data().AlarmCh1Range, before.AlarmCh1Range);
+    EXPECT_EQ(data().AlarmCh1Data, before.AlarmCh1Data);
+  }
+  EXPECT_EQ(rig.app->core.CurrentFileName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PartlyOpenedAlarmFileTest,
+                         ::testing::Values(PartlyOpenedCase{"range 0", 11, true}, PartlyOpenedCase{"missing", 53, false},
+                                           PartlyOpenedCase{"one record", 62, false},
+                                           PartlyOpenedCase{"range beyond 32 bits", 6, false},
+                                           PartlyOpenedCase{"257 samples", 9, false}),
                          test::CaseName());
 
 TEST(AlarmGraphKinds, OnlyTheClassicKindsHaveTheCommands) {

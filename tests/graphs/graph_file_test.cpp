@@ -209,5 +209,111 @@ TEST_F(GraphFileTest, PrintPrintsTheWindowImage) {
   EXPECT_GT(FileSize(rig.printer.files[0]).value_or(0), 1000u);
 }
 
+// Under the real main window: what File > Open leaves on the screen and in the file-name box.
+class GraphFileMenuTest : public ::testing::Test {
+ protected:
+  GraphFileMenuTest() {
+    w = rig.openWaveformWindow();
+    // A waveform of 256 samples that swings through the plot, with a trigger position, so
+    // that its statistics are listed.
+    std::string records = Header("UP", "pos") + Names();
+    for (int i = 0; i < 256; ++i)
+      records += SampleRecord(i % 2 ? "1000" : "-1000", "100", TwoDecimals((i + 1) * 500.0 / 256), i % 4 ? "1000" : "0100");
+    test::WriteFile(earlier, records);
+  }
+  void open(const std::string& path) { rig.fileMenu(0, path); }
+
+  test::GraphMainWindowRig rig;
+  graph_frm* w = nullptr;
+  const std::string earlier = rig.file("earlier.grf");
+};
+
+TEST_F(GraphFileMenuTest, AFileOfTheHeadRecordsOnlyClearsTheTracesAndTheStatistics) {
+  ASSERT_NE(w, nullptr);
+  open(earlier);
+  ASSERT_TRUE(rig.messages().empty());
+  ASSERT_GT(test::CountPixels(w->Picture1->image(), Qt::red), 100);
+  ASSERT_EQ(w->List1->count(), 2);
+
+  const std::string head = rig.file("head.grf");
+  test::WriteFile(head, Header("UP", "pos") + Names());
+  open(head);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.nameBox(w), head);
+  EXPECT_EQ(rig.app->state<GraphData>().SampleCount, 0);
+  EXPECT_FALSE(rig.app->state<GraphData>().GraphCh1Data[0].has_value());
+  // Nothing of the earlier waveform is shown: no trace, no digital strip, no trigger mark,
+  // no statistics; and the window's image, which Print prints, shows none either.
+  test::ExpectNoWaveformShown(w, w->Picture1, w->List1);
+  for (PictureBox* strip : {w->Picture4[0], w->Picture4[1], w->Picture5}) {
+    EXPECT_EQ(test::CountPixels(strip->image(), Qt::black), 0);
+    EXPECT_EQ(test::WindowPixelsOver(w, strip, Qt::black), 0);
+    EXPECT_FALSE(strip->isHidden());
+  }
+  rig.fileMenu(2);
+  EXPECT_TRUE(rig.messages().empty());
+  EXPECT_EQ(rig.printer.files.size(), 1u);
+  // Saved again, the file is the one the window shows.
+  rig.fileMenu(1, rig.file("copy.grf"));
+  EXPECT_EQ(rig.nameBox(w), rig.file("copy.grf"));
+  EXPECT_EQ(test::ReadFile(rig.file("copy.grf")), test::ReadFile(head));
+}
+
+// An open that fails part way: the file-name box names the file the window holds.
+struct PartlyOpenedCase {
+  std::string name;
+  int failure;
+  bool replaced;  // the window holds the new file
+};
+
+class PartlyOpenedFileTest : public GraphFileMenuTest, public ::testing::WithParamInterface<PartlyOpenedCase> {};
+
+TEST_P(PartlyOpenedFileTest, TheNameBoxNamesTheFileTheWindowHolds) {
+  const PartlyOpenedCase& c = GetParam();
+  const std::string path = rig.file("b.grf");
+  const std::string samples = SampleRecord("1", "2", "1.78") + SampleRecord("3", "4", "3.56");
+  // Saved after only a digital channel was chosen: channel 1 has no range.
+  if (c.name == "channel 1 range 0") test::WriteFile(path, Header("UP", "pos", "") + Names("Load") + samples);
+  if (c.name == "head record only") test::WriteFile(path, Header("UP", "pos").substr(0, 60));
+  if (c.name == "no edge picture") test::WriteFile(path, Header("DOWN", "pos") + Names("Load") + samples);
+  if (c.name == "range beyond 32 bits") test::WriteFile(path, Header("UP", "pos", "9999999999") + Names("Load") + samples);
+  if (c.name == "257 samples") {
+    std::string records = Header("UP", "pos") + Names("Load");
+    for (int i = 0; i < 257; ++i) records += SampleRecord("1", "1", "1");
+    test::WriteFile(path, records);
+  }
+  open(earlier);
+  ASSERT_TRUE(rig.messages().empty());
+  ASSERT_EQ(rig.nameBox(w), earlier);
+  if (c.name == "no edge picture") std::remove(rig.file("tridown.wmf").c_str());
+  const GraphData before = rig.app->state<GraphData>();
+
+  open(path);
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, std::to_string(c.failure));
+  const GraphData& g = rig.app->state<GraphData>();
+  if (c.replaced) {
+    EXPECT_EQ(rig.nameBox(w), path);
+    EXPECT_EQ(GraphRig::caption(w->Panel3D2[1]), "Load     ");
+    EXPECT_EQ(g.SampleCount, 2);
+    EXPECT_DOUBLE_EQ(*g.GraphCh1Data[1], 3);
+  } else {
+    EXPECT_EQ(rig.nameBox(w), earlier);
+    EXPECT_EQ(GraphRig::caption(w->Panel3D2[1]), "Torque   ");
+    EXPECT_EQ(g.SampleCount, 256);
+    EXPECT_EQ(g.GraphCh1Data, before.GraphCh1Data);
+  }
+  EXPECT_EQ(rig.app->core.CurrentFileName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PartlyOpenedFileTest,
+                         ::testing::Values(PartlyOpenedCase{"channel 1 range 0", 11, true},
+                                           PartlyOpenedCase{"missing", 53, false},
+                                           PartlyOpenedCase{"head record only", 62, false},
+                                           PartlyOpenedCase{"no edge picture", 53, false},
+                                           PartlyOpenedCase{"range beyond 32 bits", 6, false},
+                                           PartlyOpenedCase{"257 samples", 9, false}),
+                         test::CaseName());
+
 }  // namespace
 }  // namespace tavrin

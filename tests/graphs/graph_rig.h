@@ -1,10 +1,14 @@
 #pragma once
 // A window rig with the waveform windows registered, a view of the simulated amplifier's
-// waveform model, and helpers that run the channel and trigger dialogs the way a user would.
+// waveform model, and helpers that run the channel and trigger dialogs the way a user would;
+// and the waveform windows under the real main window, for its File menu.
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -13,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "core/main_window.h"
+#include "core/window_manager.h"
 #include "graphs/almgraph_frm.h"
 #include "graphs/graph_data.h"
 #include "graphs/graph_frm.h"
+#include "graphs/picture_box.h"
 #include "core/serial_link.h"
 #include "graphs/register_graphs.h"
 #include "graphs/signal_lists.h"
@@ -121,5 +128,57 @@ class GraphRig : public WindowRig {
 
   std::unique_ptr<ampsim::StreamingSerialPort> streaming;
 };
+
+// The waveform windows under the real main window: Monitor > waveform opens graph_frm, and
+// File > Open, Save As and Print act on the active window with the file dialog's next answer.
+class GraphMainWindowRig : public Rig {
+ public:
+  explicit GraphMainWindowRig(int kind = 1) : Rig(kind) {
+    RegisterGraphWindows(app->state<WindowFactories>());
+    main = std::make_unique<mdimain_frm>(*app);
+    main->MDIForm_Load();
+    main->show();
+    QApplication::processEvents();
+  }
+  ~GraphMainWindowRig() { main.reset(); }
+  ampsim::GraphsModel& model() { return amp->model<ampsim::GraphsModel>(); }
+
+  graph_frm* openWaveformWindow() {
+    main->submenu(3, 2)->trigger();
+    QApplication::processEvents();
+    return dynamic_cast<graph_frm*>(main->windows().findWindow("graph_frm"));
+  }
+  almgraph_frm* openAlarmGraph() {
+    main->windows().showWindow("almgraph_frm");
+    QApplication::processEvents();
+    return dynamic_cast<almgraph_frm*>(main->windows().findWindow("almgraph_frm"));
+  }
+  // File menu item 0 Open, 1 Save As (the dialog answers path), 2 Print.
+  void fileMenu(int item, const std::string& path = "") {
+    fileDialog.next = path;
+    main->submenu(1, item)->trigger();
+    QApplication::processEvents();
+  }
+  static std::string nameBox(FileWindow* w) { return w->fileNameBox()->text().toStdString(); }
+
+  std::unique_ptr<mdimain_frm> main;
+};
+
+// Pixels of a colour that the window's image (what File > Print prints) shows over a child
+// control: what the user sees there.
+inline int WindowPixelsOver(QWidget* window, const QWidget* control, QColor colour) {
+  return CountPixels(window->grab().toImage(), colour, QRect(control->mapTo(window, QPoint()), control->size()));
+}
+
+// A graph window that shows no waveform: its plot area is shown without a trace, also in the
+// window's image, and its statistics list is empty.
+inline void ExpectNoWaveformShown(QWidget* window, const PictureBox* plot, const QListWidget* statistics) {
+  for (QColor colour : {QColor(Qt::red), QColor(Qt::green)}) {
+    EXPECT_EQ(CountPixels(plot->image(), colour), 0);
+    EXPECT_EQ(WindowPixelsOver(window, plot, colour), 0);
+  }
+  EXPECT_FALSE(plot->isHidden());
+  EXPECT_EQ(statistics->count(), 0);
+}
 
 }  // namespace tavrin::test

@@ -6,6 +6,7 @@
 
 #include "graphs/picture_box.h"
 #include "tests/graphs/graph_rig.h"
+#include "tests/support/cases.h"
 
 namespace tavrin {
 namespace {
@@ -102,14 +103,32 @@ TEST_F(PlotTest, WithoutATriggerTheWaveformStartsAtTheLeftEdgeAndKeepsTheStatist
   EXPECT_FALSE(w->Picture1->isHidden());
 }
 
-TEST_F(PlotTest, TheStatisticsLinesOfBothChannels) {
-  const std::vector<double> values{1.4, 2.5, 3.5};
-  waveform(3, [&](int i) { return values[i]; }, "00", "");
+struct StatisticsCase {
+  std::string name;
+  std::vector<double> values;
+  std::string line;
+};
+
+class StatisticsTest : public PlotTest, public ::testing::WithParamInterface<StatisticsCase> {};
+
+TEST_P(StatisticsTest, TheStatisticsLinesOfBothChannels) {
+  const StatisticsCase& c = GetParam();
+  waveform(static_cast<int>(c.values.size()), [&](int i) { return c.values[i]; }, "00", "");
   w->DrawGraph();
+  EXPECT_TRUE(rig.messages().empty());
   ASSERT_EQ(w->List1->count(), 2);
-  EXPECT_EQ(w->List1->item(0)->text().toStdString(), "CH1  Max=4  Min=1  Avg=2.0  RMS=2.65");
+  EXPECT_EQ(w->List1->item(0)->text().toStdString(), c.line);
   EXPECT_EQ(w->List1->item(1)->text().toStdString(), "CH2  Max=0  Min=0  Avg=0.0  RMS=0.0");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Waveforms, StatisticsTest,
+    ::testing::Values(StatisticsCase{"rounded halves to even", {1.4, 2.5, 3.5}, "CH1  Max=4  Min=1  Avg=2.0  RMS=2.65"},
+                      // Every sample lies far below zero, as a file can hold.
+                      StatisticsCase{"far below zero",
+                                     {-300000000, -250000000, -350000000},
+                                     "CH1  Max=-250000000  Min=-350000000  Avg=-300000000.0  RMS=302765035.41"}),
+    test::CaseName());
 
 TEST_F(PlotTest, DigitalStripsEndAtTheFirstBlankNameAndMarkAChangeAtTheTrigger) {
   waveform(256, [](int) { return 0.0; });
