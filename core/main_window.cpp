@@ -113,40 +113,16 @@ void mdimain_frm::MDIForm_Activate() {
 
 namespace {
 
-// Watches the message boxes shown while a file routine runs, passing each on: the routines
-// report a failure to read or write (a trapped run-time failure, a file failure) through
-// their own messages and return nothing.
-class FailureWatch : public MessageBoxes {
- public:
-  explicit FailureWatch(App& app) : app_(app), inner_(app.platform.boxes) { app_.platform.boxes = this; }
-  ~FailureWatch() override { app_.platform.boxes = inner_; }
-  FailureWatch(const FailureWatch&) = delete;
-  FailureWatch& operator=(const FailureWatch&) = delete;
-  int show(const MessageBoxRequest& request) override {
-    if (request.code == kRunTimeFailureMessage || request.code == kFileFailureMessage) failed = true;
-    return inner_ ? inner_->show(request) : kButtonOk;
-  }
-  bool failed = false;
-
- private:
-  static constexpr const char* kRunTimeFailureMessage = "0039";
-  static constexpr const char* kFileFailureMessage = "0012";
-  App& app_;
-  MessageBoxes* inner_;
-};
-
 // True when the window now holds the opened file: the routine changed what the window holds
-// or shows, or ran without reporting a failure.
+// or shows (NoteOpenChangedWindow), whatever it reported afterwards. A routine that returns
+// without having changed anything has left the window with its previous file.
 bool RunOpenRoutine(App& app, FileWindow& window) {
-  FailureWatch watch(app);
   app.core.OpenChangedWindow = false;
-  bool threw = false;
   try {
     window.openFileRoutine();
   } catch (...) {
-    threw = true;
   }
-  return std::exchange(app.core.OpenChangedWindow, false) || (!threw && !watch.failed);
+  return std::exchange(app.core.OpenChangedWindow, false);
 }
 
 // What identifies one version of a file: a save replaces the file with a new one.
@@ -286,7 +262,8 @@ void mdimain_frm::fileMenu(int index) {
       c.CurrentFileName = *chosen;
       if (box) box->setText(QString::fromLocal8Bit(chosen->c_str()));
       const bool done = index == 0 ? RunOpenRoutine(app_, *file) : RunSaveRoutine(*file, *chosen);
-      // A routine that refused or failed has kept the window's file: so does its name.
+      // A routine that left the window as it was (an open that changed nothing, a save that
+      // wrote nothing) has kept the window's file: so does its name.
       if (!done && box) box->setText(previousName);
       if (index == 0 && active->formName() == "prgope2_frm") c.ProgramFileLoaded = -1;
       c.CurrentFileName.clear();

@@ -206,7 +206,13 @@ class FileProbe : public ChildForm, public FileWindow {
  public:
   explicit FileProbe(App& app) : ChildForm(app, "probe_frm"), box(new QLineEdit(this)) {}
   std::string fileExtension() const override { return "prb"; }
-  void openFileRoutine() override { opened = app().core.CurrentFileName; }
+  void openFileRoutine() override {
+    if (changes) {
+      opened = app().core.CurrentFileName;
+      NoteOpenChangedWindow(app());
+    }
+    if (fails) ShowMessage(app(), "0039", "9", kStyleExclamationOk);
+  }
   void saveFileRoutine() override {
     if (refuse) {
       ShowMessage(app(), "0062", "", kStyleExclamationOk);
@@ -218,6 +224,8 @@ class FileProbe : public ChildForm, public FileWindow {
   QLineEdit* fileNameBox() override { return box; }
   QLineEdit* box;
   bool refuse = false;
+  bool changes = true;  // the open changes what the window holds
+  bool fails = false;   // the open reports a failure (after its change, if any)
   std::string opened;
 
  protected:
@@ -261,6 +269,24 @@ TEST_F(FileMenuTest, OpenHandsThePathToTheWindowAndClearsIt) {
   EXPECT_EQ(rig.app->core.CurrentFileName, "");
   EXPECT_EQ(rig.fileDialog.requests.back().filter, "*.prb|*.prb|All File|*.*");
   EXPECT_FALSE(rig.fileDialog.requests.back().save);
+}
+
+// The box names what the window holds: the opened file once the open has changed the
+// window, whatever it reported then; the previous one when the open left the window as it was.
+TEST_F(FileMenuTest, OpenNamesTheFileTheWindowHolds) {
+  struct Case {
+    bool changes, fails, named;
+  };
+  for (const Case c : {Case{true, false, true}, Case{true, true, true}, Case{false, true, false}, Case{false, false, false}}) {
+    FileProbe* p = probe();
+    p->box->setText("held.prb");
+    p->changes = c.changes;
+    p->fails = c.fails;
+    rig.fileDialog.next = rig.file("x.prb");
+    main->submenu(1, 0)->trigger();
+    EXPECT_EQ(p->box->text().toStdString(), c.named ? rig.file("x.prb") : "held.prb")
+        << "changes " << c.changes << ", fails " << c.fails;
+  }
 }
 
 TEST_F(FileMenuTest, CancelChangesNothing) {
