@@ -106,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(Windows, ExitFromTestWindow,
                                            TestWindowCase{"jogope2_frm", 13, 0}, TestWindowCase{"prgtest_frm", 13, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Exit chosen while a window's handler still runs (inside the JOG window's confirmation box):
+// the window closes once its entry has returned, with its closing steps, and then the program
+// ends.
+class ExitDuringAHandler : public UnderMainWindow, public ::testing::Test {
+ protected:
+  ExitDuringAHandler() : UnderMainWindow(1) {}
+};
+
+TEST_F(ExitDuringAHandler, EndsOnceTheWindowHasClosed) {
+  rig.boxes.whileShown = [this](const MessageBoxRequest& box) {
+    if (box.code == "0048") main->submenu(1, 3)->trigger();
+  };
+  QPointer<QWidget> jog = open(7, 0, "jogope_frm");
+  flush();
+  EXPECT_FALSE(jog);
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_EQ(mode(), 0);
+  const Requests sent = requestsSince(0);
+  ASSERT_GE(sent.size(), 5u);
+  EXPECT_EQ(Requests(sent.end() - 5, sent.end()),
+            (Requests{"9A051EA5", "9A0400000000", "9A061EA5", "9A071EA5", "9A010000"}));
+}
+
 struct UnsavedCase {
   const char* name;
   int kind;
