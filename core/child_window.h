@@ -119,13 +119,15 @@ class ChildForm : public QWidget {
   std::string formName_;
   Placement placement_ = Placement::TopLeft;
   bool maximized_ = false;
-  void carryOutHeldClose();
   bool closing_ = false;
   bool unloaded_ = false;
   bool unloadRunning_ = false;
   int handlersRunning_ = 0;
   bool closeHeld_ = false;
   std::vector<QTimer*> timers_;
+
+  // Closes the window from the event loop once its last handler has returned.
+  void carryOutHeldClose();
 
  signals:
   // A held close has been carried out: closed, or refused by the window's closing steps.

@@ -14,6 +14,7 @@
 #include "programs/prgope_frm.h"
 #include "programs/step_program.h"
 #include "tests/app/every_window.h"
+#include "tests/support/main_window_rig.h"
 #include "tests/support/rig.h"
 
 namespace tavrin {
@@ -30,16 +31,10 @@ class RunWindowFileMenu : public ::testing::Test {
  protected:
   RunWindowFileMenu() {
     test::RegisterEveryWindow(rig.app->state<WindowFactories>());
-    main = std::make_unique<mdimain_frm>(*rig.app);
-    main->MDIForm_Load();
-    main->show();
+    main = test::ShowMainWindow(*rig.app);
     ::mkdir(rig.file("folder.prg").c_str(), 0755);
   }
-  void choose(int item, const std::string& path) {
-    rig.fileDialog.next = path;
-    main->submenu(1, item)->trigger();
-    QApplication::processEvents();
-  }
+  void choose(int item, const std::string& path) { test::ChooseFileItem(rig, *main, item, path); }
   std::string nameBox(prgope_frm* w) { return w->Panel3D4->text().toStdString(); }
   std::vector<std::string> listing() { return rig.app->state<StepProgramState>().listing; }
   // The step-program run window from the Test-operation menu, holding held.prg.

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "core/main_window.h"
-#include "core/window_manager.h"
 #include "graphs/almgraph_frm.h"
 #include "graphs/graph_data.h"
 #include "graphs/graph_frm.h"
@@ -26,6 +24,7 @@
 #include "core/serial_link.h"
 #include "graphs/register_graphs.h"
 #include "graphs/signal_lists.h"
+#include "tests/support/main_window_rig.h"
 #include "tests/support/window_rig.h"
 #include "tools/ampsim/connect.h"
 #include "tools/ampsim/graphs_model.h"
@@ -135,9 +134,7 @@ class GraphMainWindowRig : public Rig {
  public:
   explicit GraphMainWindowRig(int kind = 1) : Rig(kind) {
     RegisterGraphWindows(app->state<WindowFactories>());
-    main = std::make_unique<mdimain_frm>(*app);
-    main->MDIForm_Load();
-    main->show();
+    main = ShowMainWindow(*app);
     QApplication::processEvents();
   }
   ~GraphMainWindowRig() { main.reset(); }
@@ -154,11 +151,7 @@ class GraphMainWindowRig : public Rig {
     return dynamic_cast<almgraph_frm*>(main->windows().findWindow("almgraph_frm"));
   }
   // File menu item 0 Open, 1 Save As (the dialog answers path), 2 Print.
-  void fileMenu(int item, const std::string& path = "") {
-    fileDialog.next = path;
-    main->submenu(1, item)->trigger();
-    QApplication::processEvents();
-  }
+  void fileMenu(int item, const std::string& path = "") { ChooseFileItem(*this, *main, item, path); }
   static std::string nameBox(FileWindow* w) { return w->fileNameBox()->text().toStdString(); }
 
   std::unique_ptr<mdimain_frm> main;

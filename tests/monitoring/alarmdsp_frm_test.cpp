@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <cstdio>
 
-#include "core/main_window.h"
-#include "core/window_manager.h"
 #include "platform/data_files.h"
 #include "tests/monitoring/alarm_rig.h"
 #include "tests/support/cases.h"
+#include "tests/support/main_window_rig.h"
 #include "tests/support/pdf_words.h"
 #include "tools/ampsim/diagnosis_model.h"
 
@@ -224,17 +222,13 @@ TEST_F(AlarmTimeDataTest, OpenFillsOnlyTheRowsTheFileHas) {
 // Through the main window's File > Open: the file-name box names the file whose rows the
 // window shows, also when the file failed part way.
 TEST_F(AlarmTimeDataTest, FileOpenNamesTheFileTheRowsCameFrom) {
-  mdimain_frm main(*rig.app);
-  main.MDIForm_Load();
-  main.show();
-  main.submenu(4, 2)->trigger();
+  std::unique_ptr<mdimain_frm> main = test::ShowMainWindow(*rig.app);
+  main->submenu(4, 2)->trigger();
   test::WindowRig::settle();
-  form = dynamic_cast<alarmdsp_frm*>(main.windows().findWindow("alarmdsp_frm"));
+  form = dynamic_cast<alarmdsp_frm*>(main->windows().findWindow("alarmdsp_frm"));
   ASSERT_NE(form, nullptr);
   auto choose = [&](const std::string& path) {
-    rig.fileDialog.next = path;
-    main.submenu(1, 0)->trigger();
-    test::WindowRig::settle();
+    test::ChooseFileItem(rig, *main, 0, path);
     return form->fileNameBox()->text().toStdString();
   };
   std::string five, seventeen;

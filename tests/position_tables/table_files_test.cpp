@@ -11,14 +11,13 @@
 #include <memory>
 #include <tuple>
 
-#include "core/main_window.h"
-#include "core/window_manager.h"
 #include "platform/data_files.h"
 #include "position_tables/posblock_frm.h"
 #include "position_tables/posvk7dx_frm.h"
 #include "position_tables/spdblock_frm.h"
 #include "tests/position_tables/table_rig.h"
 #include "tests/support/cases.h"
+#include "tests/support/main_window_rig.h"
 
 namespace tavrin {
 namespace {
@@ -189,11 +188,7 @@ class MenuOpenTest : public ::testing::TestWithParam<std::tuple<MenuWindowCase, 
  protected:
   const MenuWindowCase& window() const { return std::get<0>(GetParam()); }
   const MenuOpenCase& open() const { return std::get<1>(GetParam()); }
-  void choose(int item, const std::string& path) {
-    rig.fileDialog.next = path;
-    main->submenu(1, item)->trigger();
-    QApplication::processEvents();
-  }
+  void choose(int item, const std::string& path) { test::ChooseFileItem(rig, *main, item, path); }
   std::string nameBox() { return form->fileNameBox()->text().toStdString(); }
 
   test::Rig rig{window().kind};
@@ -203,9 +198,7 @@ class MenuOpenTest : public ::testing::TestWithParam<std::tuple<MenuWindowCase, 
 
 TEST_P(MenuOpenTest, FileNameBoxNamesWhatTheWindowHolds) {
   RegisterPositionTableWindows(rig.app->state<WindowFactories>());
-  main = std::make_unique<mdimain_frm>(*rig.app);
-  main->MDIForm_Load();
-  main->show();
+  main = test::ShowMainWindow(*rig.app);
   main->submenu(8, window().item)->trigger();
   QApplication::processEvents();
   form = dynamic_cast<TableForm*>(main->windows().findWindow(window().window));

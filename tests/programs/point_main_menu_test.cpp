@@ -14,6 +14,7 @@
 #include "programs/prgope2_frm.h"
 #include "programs/prgtest_frm.h"
 #include "programs/register_point_programs.h"
+#include "tests/support/main_window_rig.h"
 #include "tests/support/rig.h"
 
 namespace tavrin {
@@ -82,8 +83,7 @@ std::string Lines(const std::string& line, int count) {
 class FailedSetFile : public MainMenuTest, public ::testing::WithParamInterface<FailedSetCase> {
  protected:
   void choose(int item, const std::string& path) {
-    rig.fileDialog.next = path;
-    main->submenu(1, item)->trigger();
+    test::ChooseFileItem(rig, *main, item, path);
     flush();
   }
   // The window the File menu acts on is the active one.
