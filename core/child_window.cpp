@@ -95,14 +95,11 @@ void ChildForm::carryOutHeldClose() {
 }
 
 bool ToolApplication::notify(QObject* receiver, QEvent* event) {
-  if (event->type() != QEvent::DeferredDelete) {
-    for (QObject* o = receiver; o; o = o->parent()) {
-      if (auto* form = qobject_cast<ChildForm*>(o)) {
-        ChildForm::HandlerScope scope(form);
-        return QApplication::notify(receiver, event);
-      }
-    }
-  }
+  // The window the receiver belongs to, if any; its own deletion is no handler of it.
+  ChildForm* form = nullptr;
+  if (event->type() != QEvent::DeferredDelete)
+    for (QObject* o = receiver; o && !form; o = o->parent()) form = qobject_cast<ChildForm*>(o);
+  ChildForm::HandlerScope scope(form);
   return QApplication::notify(receiver, event);
 }
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 
 #include "core/child_window.h"
-#include <cstdlib>
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
 
