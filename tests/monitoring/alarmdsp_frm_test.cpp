@@ -265,11 +265,14 @@ using test::PdfWords;
 using test::Word;
 
 TEST_F(AlarmTimeDataTest, PrintPlacesTheColumnsAtTheirPositions) {
+  if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
   rig.alarms().recordedValues = {Recorded('2', '0', "000004D2"), Recorded('0', '0', "00000005")};
   open();
   read();
-  fileRoutine(rig.file("print.amo"), &alarmdsp_frm::SaveAlarmMonitorFile);
-  form->fileNameBox()->setText(QString::fromStdString(rig.file("print.amo")));
+  // "ffl" and "fi" are printed as ligatures; the words read back are the plain letters.
+  const std::string path = rig.file("offline-fifty.amo");
+  fileRoutine(path, &alarmdsp_frm::SaveAlarmMonitorFile);
+  form->fileNameBox()->setText(QString::fromStdString(path));
   form->PrintAlarmMonitor();
   EXPECT_TRUE(rig.messages().empty());
   EXPECT_EQ(rig.busy.depth, 0);
@@ -284,7 +287,7 @@ TEST_F(AlarmTimeDataTest, PrintPlacesTheColumnsAtTheirPositions) {
   };
   // Line 1: the file-name caption and the file name; line 2: the headings.
   EXPECT_EQ(words[0].text, "File");
-  EXPECT_EQ(words[1].text, rig.file("print.amo"));
+  EXPECT_EQ(words[1].text, path);
   const Word no = first("No.");
   EXPECT_NEAR(words[0].xMin, no.xMin, 1.0);
   // Twips to points: / 20.

@@ -16,6 +16,24 @@ struct Word {
 
 inline bool PdfToTextAvailable() { return std::system("pdftotext -v >/dev/null 2>&1") == 0; }
 
+// The printer's font joins "ff", "fi", "fl"... into one ligature glyph, which pdftotext reads
+// back as U+FB00..U+FB06; tests compare with the plain letters that were printed.
+inline std::string WithoutLigatures(const std::string& s) {
+  static const char* const kPlain[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    // U+FB00..U+FB06 in UTF-8: EF AC 80..86.
+    if (i + 2 < s.size() && s[i] == '\xEF' && s[i + 1] == '\xAC' &&
+        static_cast<unsigned char>(s[i + 2]) >= 0x80 && static_cast<unsigned char>(s[i + 2]) <= 0x86) {
+      out += kPlain[static_cast<unsigned char>(s[i + 2]) - 0x80];
+      i += 3;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
 // Empty when pdftotext cannot read the file.
 inline std::vector<Word> PdfWords(const std::string& pdf) {
   std::vector<Word> words;
@@ -28,7 +46,7 @@ inline std::vector<Word> PdfWords(const std::string& pdf) {
   pclose(p);
   std::regex re(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
   for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), WithoutLigatures((*it)[4])});
   return words;
 }
 
