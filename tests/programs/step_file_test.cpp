@@ -339,14 +339,6 @@ TEST_F(EditorTest, CopyCutAndPasteGoThroughTheClipboard) {
 
 using test::Word;
 
-// The printed words; the text extractor reports the font's "fi" ligature as one character.
-std::vector<Word> PrintedWords(const std::string& pdf) {
-  std::vector<Word> words = test::PdfWords(pdf);
-  for (Word& w : words)
-    for (std::size_t at; (at = w.text.find("\xEF\xAC\x81")) != std::string::npos;) w.text.replace(at, 3, "fi");
-  return words;
-}
-
 TEST(StepPrintout, PrintsTheTitleARuleAndTheListingAtTheLeftEdge) {
   if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
   StepRig rig;
@@ -356,7 +348,7 @@ TEST(StepPrintout, PrintsTheTitleARuleAndTheListingAtTheLeftEdge) {
   form->printRoutine();
   ASSERT_EQ(rig.printer.files.size(), 1u);
   EXPECT_EQ(rig.busy.depth, 0);
-  const std::vector<Word> words = PrintedWords(rig.printer.files[0]);
+  const std::vector<Word> words = test::PdfWords(rig.printer.files[0]);
   const std::vector<std::string> expected = {"Program", "file:", "p1.prg", std::string(39, '-'),
                                              "TIMES(2)", "SPN(100)", "MOV(-5)"};
   ASSERT_EQ(words.size(), expected.size());
