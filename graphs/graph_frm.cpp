@@ -168,8 +168,8 @@ void graph_frm::Form_Deactivate() { EnableFileMenu(app(), 0); }
 
 void graph_frm::Form_Unload(bool& cancel) {
   if (running_) {
-    // Closed through its frame during a run: the run is stopped as by the stop button, and
-    // the window closes as soon as the run has returned.
+    // A run started from an event is a handler, so its close is held until it returns; this
+    // is a run called directly: it is stopped, and the window closes once it has returned.
     cancel = true;
     closeRequested_ = true;
     stopForClose();
@@ -183,8 +183,7 @@ void graph_frm::Form_Unload(bool& cancel) {
 }
 
 void graph_frm::stopForClose() {
-  // Closed during a run: the run stops as by the stop button, and the window closes as soon
-  // as the run has returned.
+  // The run stops as by the stop button.
   stop();
   data().GraphCancel = 1;
 }
