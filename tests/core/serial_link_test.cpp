@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/app.h"
 #include "platform/clock.h"
 #include "tests/support/pty_link.h"
@@ -192,6 +194,28 @@ TEST(LinkOverPty, ExchangesWithTheSimulatedAmplifier) {
     link.app->link().SendRequest("05", "0A");
     int expected = 9;
     EXPECT_EQ(link.app->link().ReceiveReply(expected), ReplyFrame("", 'A', "0A00"));
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// An amplifier that answers late, as over a slow line: each reply leaves no sooner than the
+// delay after its request, and the link still receives every reply whole and in order.
+TEST(PtyDelayedReplies, EachReplyArrivesAfterTheDelay) {
+  test::PtyLink link;
+  link.amp.onCommand("05", [](ampsim::Amplifier&, const ampsim::Request& r) { return Reply::Data(r.data + "00"); });
+  link.server.setReplyDelayMs(30);
+  ASSERT_TRUE(link.start());
+  for (const char* data : {"0A", "0B", "0C"}) {
+    const auto before = std::chrono::steady_clock::now();
+    link.app->link().SendRequest("05", data);
+    int expected = 9;
+    EXPECT_EQ(link.app->link().ReceiveReply(expected), ReplyFrame("", 'A', std::string(data) + "00"));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(30));
   }
 }
 

@@ -141,18 +141,21 @@ void PtyServer::serve(bool commandsOnStdin) {
       }
     }
     std::string answer;
+    bool answersRequest = false;
     if (fds[0].revents & POLLIN) {
       char buf[4096];
       ssize_t n = ::read(master_, buf, sizeof buf);
       if (n > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         answer = amp_.receive(std::string(buf, n));
+        answersRequest = !answer.empty();
         if (requestLog_) {
           for (; logged_ < amp_.log.size(); ++logged_)
             *requestLog_ << amp_.log[logged_].command << amp_.log[logged_].data << std::endl;
         }
       }
     }
+    if (answersRequest && replyDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(replyDelayMs_));
     if (streaming) {
       std::lock_guard<std::mutex> lock(mutex_);
       while (amp_.unsolicited.next && dueMs() <= 0) {

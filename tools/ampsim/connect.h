@@ -40,6 +40,9 @@ class PtyServer {
     requestLog_ = out;
     logged_ = amp_.log.size();
   }
+  // Every answer to a request leaves this long after the request has arrived, as over a
+  // real line at a low baud rate with a busy amplifier (0: at once).
+  void setReplyDelayMs(int ms) { replyDelayMs_ = ms < 0 ? 0 : ms; }
   // Runs fn with the amplifier locked against the serving thread.
   template <class F>
   void withAmplifier(F&& fn) {
@@ -60,6 +63,7 @@ class PtyServer {
   std::mutex mutex_;
   std::ostream* requestLog_ = nullptr;
   std::size_t logged_ = 0;
+  std::atomic<int> replyDelayMs_{0};
 };
 
 }  // namespace ampsim

@@ -1,6 +1,7 @@
 // ampsim: serves a simulated amplifier on a pseudo-terminal and prints the device path.
-//   ampsim --install DIR [--kind K] [--station N] [--log FILE]
+//   ampsim --install DIR [--kind K] [--station N] [--log FILE] [--reply-delay MS]
 // --log writes every request received to FILE, one line each as command code and data.
+// --reply-delay answers every request MS milliseconds late, as a slow line would.
 // Commands on standard input: "alarm <code>", "clear", "silence <n>", "flood", "quit".
 
 #include <cstdio>
@@ -20,14 +21,16 @@ int main(int argc, char** argv) {
   int kind = 0;
   int station = -1;
   std::string logPath;
+  int replyDelayMs = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--install" && i + 1 < argc) install = argv[++i];
     else if (a == "--kind" && i + 1 < argc) kind = std::atoi(argv[++i]);
     else if (a == "--station" && i + 1 < argc) station = std::atoi(argv[++i]);
     else if (a == "--log" && i + 1 < argc) logPath = argv[++i];
+    else if (a == "--reply-delay" && i + 1 < argc) replyDelayMs = std::atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: ampsim --install DIR [--kind K] [--station N] [--log FILE]\n");
+      std::fprintf(stderr, "usage: ampsim --install DIR [--kind K] [--station N] [--log FILE] [--reply-delay MS]\n");
       return 2;
     }
   }
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
   ampsim::Amplifier amp(kind, install, station < 0 ? 0 : station);
   ampsim::InstallDefaultModels(amp);
   ampsim::PtyServer server(amp);
+  server.setReplyDelayMs(replyDelayMs);
   if (!server.ok()) {
     std::fprintf(stderr, "ampsim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
     return 1;
