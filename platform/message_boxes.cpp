@@ -4,16 +4,37 @@
 #include <QMessageBox>
 
 #include "platform/cp932.h"
+#include "platform/modal_runner.h"
 
 namespace tavrin {
 
-int QtMessageBoxes::show(const MessageBoxRequest& r) {
+int MessageBoxes::show(const MessageBoxRequest& request) {
+  struct Open {
+    MessageBoxes& boxes;
+    explicit Open(MessageBoxes& b) : boxes(b) { ++boxes.open_; }
+    ~Open() {
+      if (--boxes.open_ > 0) return;
+      auto waiting = std::move(boxes.whenNoneOpen_);
+      boxes.whenNoneOpen_.clear();
+      for (auto& fn : waiting) fn();
+    }
+  } open(*this);
+  return present(request);
+}
+
+void MessageBoxes::whenNoneOpen(std::function<void()> fn) {
+  if (open_ == 0) fn();
+  else whenNoneOpen_.push_back(std::move(fn));
+}
+
+int QtMessageBoxes::present(const MessageBoxRequest& r) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(FromCp932(r.title));
   box.setText(FromCp932(r.text + r.detail));
   QMessageBox::Icon icon = QMessageBox::Warning;
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   switch (r.style) {
+    case kStylePlainOk: icon = QMessageBox::NoIcon; break;
     case kStyleStopOk: icon = QMessageBox::Critical; break;
     case kStyleQuestionYesNoCancel:
       icon = QMessageBox::Question;
@@ -25,7 +46,7 @@ int QtMessageBoxes::show(const MessageBoxRequest& r) {
   }
   box.setIcon(icon);
   box.setStandardButtons(buttons);
-  switch (box.exec()) {
+  switch (ExecModal(box)) {
     case QMessageBox::Cancel: return kButtonCancel;
     case QMessageBox::Yes: return kButtonYes;
     case QMessageBox::No: return kButtonNo;
@@ -35,7 +56,7 @@ int QtMessageBoxes::show(const MessageBoxRequest& r) {
   }
 }
 
-int ScriptedMessageBoxes::show(const MessageBoxRequest& request) {
+int ScriptedMessageBoxes::present(const MessageBoxRequest& request) {
   shown.push_back(request);
   if (whileShown) whileShown(request);
   if (!answers.empty()) {

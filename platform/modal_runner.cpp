@@ -1,10 +1,19 @@
 #include "platform/modal_runner.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 namespace tavrin {
 
-int QtModalRunner::run(QDialog* dialog) { return dialog->exec(); }
+int ExecModal(QDialog& dialog) {
+  QPointer<QWidget> before = QApplication::activeWindow();
+  const int result = dialog.exec();
+  if (before && before->isVisible() && before != &dialog) before->activateWindow();
+  return result;
+}
+
+int QtModalRunner::run(QDialog* dialog) { return ExecModal(*dialog); }
 
 int ScriptedModalRunner::run(QDialog* dialog) {
   ++runs;

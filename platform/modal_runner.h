@@ -8,6 +8,11 @@ class QDialog;
 
 namespace tavrin {
 
+// Runs the dialog's own event loop, and gives the window that was active before it back
+// its activation once the dialog has gone: without a window manager that does so, the
+// tool's keys (the close keys, the menu keys) would reach no window until the next click.
+int ExecModal(QDialog& dialog);
+
 class ModalRunner {
  public:
   virtual ~ModalRunner() = default;

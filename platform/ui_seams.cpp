@@ -17,6 +17,7 @@
 
 #include "platform/cp932.h"
 #include "platform/failure.h"
+#include "platform/modal_runner.h"
 
 namespace tavrin {
 
@@ -36,7 +37,7 @@ std::optional<std::string> QtFileDialog::run(const FileDialogRequest& r) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 

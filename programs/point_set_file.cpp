@@ -180,7 +180,7 @@ void LoadProgramSetFile(App& app) {
     ReadProgramSetLines(app, path);
   } catch (const RuntimeFailure& f) {
     // Nothing was replaced: the editors and the program test keep naming the set in memory.
-    ShowMessage(app, "0012", FileFailureDetail(path, f.number()), 0);
+    ShowMessage(app, "0012", FileFailureDetail(path, f.number()), kStylePlainOk);
     return;
   }
   NoteOpenChangedWindow(app);
@@ -250,7 +250,7 @@ void PrintProgramSet(App& app, const std::string& fileName) {
   } catch (const std::exception&) {
     MessageBoxRequest box;
     box.text = "Print Error!";
-    box.style = 0;
+    box.style = kStylePlainOk;
     if (app.platform.boxes) app.platform.boxes->show(box);
   }
 }
