@@ -1,6 +1,7 @@
 #include "core/child_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,34 +43,48 @@ void ChildForm::activated() {
 }
 
 void ChildForm::deactivated() {
-  if (unloaded_) return;
+  if (closed()) return;
   HandlerScope scope(this);
   Form_Deactivate();
 }
 
 bool ChildForm::unloading() {
-  if (unloaded_) return true;
-  // A second close while the closing steps ask their question is the same close.
-  if (unloadRunning_) return false;
+  switch (closeState_) {
+    case CloseState::Closed: return true;
+    // A second close while the closing steps ask their question is the same close.
+    case CloseState::Unloading: return false;
+    case CloseState::Open:
+    case CloseState::Held: break;
+  }
   if (handlersRunning_ > 0) {
-    if (!closeHeld_) {
-      closeHeld_ = true;
+    if (closeState_ != CloseState::Held) {
+      closeState_ = CloseState::Held;
       closing_ = true;
       stopForClose();
     }
     return false;
   }
+  // Carried out now. A held close still waiting for its carrier is this same close, and the
+  // carrier finds nothing left to do.
+  closeState_ = CloseState::Unloading;
   bool cancel = false;
-  unloadRunning_ = true;
-  Form_Unload(cancel);
-  unloadRunning_ = false;
+  // A failure that a closing step leaves is reported, and the close goes on.
+  Trap(app_, [&] { Form_Unload(cancel); });
   if (cancel) {
+    closeState_ = CloseState::Open;
     closing_ = false;
-    return false;
+  } else {
+    closeState_ = CloseState::Closed;
+    for (QTimer* t : timers_) t->stop();
   }
-  unloaded_ = true;
-  for (QTimer* t : timers_) t->stop();
-  return true;
+  const bool closedNow = closed();
+  emit closeEnded(closedNow);
+  return closedNow;
+}
+
+void ChildForm::closeEvent(QCloseEvent* event) {
+  // In the document area the frame has run the closing steps before its window closes.
+  if (!frame() && !unloading()) event->ignore();
 }
 
 ChildForm::HandlerScope::HandlerScope(ChildForm* form) : form_(form) {
@@ -77,20 +92,20 @@ ChildForm::HandlerScope::HandlerScope(ChildForm* form) : form_(form) {
 }
 
 ChildForm::HandlerScope::~HandlerScope() {
-  if (form_ && --form_->handlersRunning_ == 0 && form_->closeHeld_) form_->carryOutHeldClose();
+  if (form_ && --form_->handlersRunning_ == 0 && form_->closeHeld()) form_->carryOutHeldClose();
 }
 
 void ChildForm::carryOutHeldClose() {
-  // From the event loop, where no code of the window is on the stack any more. The frame
-  // carries the call: a call to the window itself would count as one of its handlers.
-  QObject* carrier = frame() ? static_cast<QObject*>(frame()) : this;
+  // From the event loop, where no code of the window is on the stack any more. The call is
+  // delivered to the frame (or the application), never to the window itself: a call to the
+  // window would count as one of its handlers.
+  QObject* carrier = frame() ? static_cast<QObject*>(frame()) : QCoreApplication::instance();
   QTimer::singleShot(0, carrier, [form = QPointer<ChildForm>(this)] {
-    if (!form || !form->closeHeld_) return;
-    form->closeHeld_ = false;
-    QMdiSubWindow* f = form->frame();
-    const bool closed = f ? f->close() : form->close();
-    // A close held once more (a handler started meanwhile) is carried out later.
-    if (form && !form->closeHeld_) emit form->heldCloseEnded(closed);
+    // A normal close has carried it out meanwhile, or a handler has started again and its end
+    // carries it out.
+    if (!form || !form->closeHeld() || form->handlersRunning_ > 0) return;
+    if (QMdiSubWindow* f = form->frame()) f->close();
+    else form->close();
   });
 }
 
@@ -146,7 +161,7 @@ QTimer* ChildForm::makeTimer(const std::string& name, int intervalMs) {
   return t;
 }
 
-bool ChildForm::tickAllowed() const { return !closing_ && !unloaded_ && !app_.link().busy(); }
+bool ChildForm::tickAllowed() const { return !closing_ && !closed() && !app_.link().busy(); }
 
 DialogForm::DialogForm(App& app, std::string formName, QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow()), app_(app), formName_(std::move(formName)) {

@@ -16,6 +16,12 @@
 //    (for example inside its message box, or while it waits for the amplifier) is held: the
 //    window counts as closing from then on, and the close is carried out once the last handler
 //    has returned.
+//  - Its closing is one state (closeState()) that every part consults: the window manager
+//    (finding and reopening a window, closing them all), the close keys, File > Exit and the
+//    carrier of a held close. Whether a window has closed is read from that state, never from
+//    the return value of QWidget::close(), which is true for a close re-entered while Qt
+//    already counts the window as closing. Each close asks its closing question at most once,
+//    and every close ends in closeEnded().
 
 #include <QApplication>
 #include <QDialog>
@@ -58,14 +64,29 @@ class ChildForm : public QWidget {
   // Called by the window manager when the window becomes / stops being the active child.
   void activated();
   void deactivated();
-  // Called when the window is about to close; false when its closing steps refuse.
+  // Called when the window is about to close: true when it may close now; false when its
+  // closing steps refused, or when the close is held or already under way (closeState()).
   bool unloading();
+
+  // Where the window stands in its closing.
+  enum class CloseState {
+    Open,       // no close under way; a refused close comes back here
+    Held,       // a close arrived while a handler of the window ran; carried out after the last
+    Unloading,  // the closing steps run, and may be asking their question
+    Closed,     // the closing steps have run; the window is on its way out
+  };
+  CloseState closeState() const { return closeState_; }
+  // A close has been asked for and has neither been carried out nor refused yet.
+  bool closePending() const { return closeState_ == CloseState::Held || closeState_ == CloseState::Unloading; }
+  bool closed() const { return closeState_ == CloseState::Closed; }
+  // True while a close waits for the window's handlers to return.
+  bool closeHeld() const { return closeState_ == CloseState::Held; }
 
   // Closes the window after the running handler returns; stops its timers at once.
   void closeForm();
+  // The window has asked to close itself (closeForm) or holds a close: its timers and
+  // activation work stop, and it is not shown again.
   bool closing() const { return closing_; }
-  // True while a close waits for the window's handlers to return.
-  bool closeHeld() const { return closeHeld_; }
 
   // Marks a handler of the window as running for as long as it lives.
   class HandlerScope {
@@ -120,18 +141,21 @@ class ChildForm : public QWidget {
   Placement placement_ = Placement::TopLeft;
   bool maximized_ = false;
   bool closing_ = false;
-  bool unloaded_ = false;
-  bool unloadRunning_ = false;
+  CloseState closeState_ = CloseState::Open;
   int handlersRunning_ = 0;
-  bool closeHeld_ = false;
   std::vector<QTimer*> timers_;
 
   // Closes the window from the event loop once its last handler has returned.
   void carryOutHeldClose();
 
+ protected:
+  // A window outside the document area runs the same closing steps.
+  void closeEvent(QCloseEvent* event) override;
+
  signals:
-  // A held close has been carried out: closed, or refused by the window's closing steps.
-  void heldCloseEnded(bool closed);
+  // A close has ended: the window closed, or its closing steps refused. Emitted once per
+  // close, whether it was carried out at once or held first.
+  void closeEnded(bool closed);
 };
 
 // The application object of the tool: every event that reaches a child window or one of its

@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -233,15 +235,16 @@ void mdimain_frm::dispatchItem(int menu, int index) {
 
 void mdimain_frm::fileMenu(int index) {
   if (index == 3) {
-    // Exit closes the main window as its close button does: every child's closing steps run
-    // (leaving test mode, asking about unsaved edits), and a child that refuses keeps the
-    // program running.
-    if (close() && exitProgram) exitProgram();
+    // Exit ends the program as the main window's close button does: every child's closing
+    // steps run (leaving test mode, asking about unsaved edits), and a child that refuses
+    // keeps the program running.
+    requestExit();
     return;
   }
   ChildForm* active = windows_->activeForm();
   auto* file = dynamic_cast<FileWindow*>(active);
-  if (!file) return;
+  // A window on its way out opens and saves nothing more.
+  if (!file || active->closing() || active->closePending()) return;
   // The dialog and the routines run as the window's handlers: a close meanwhile waits for them.
   ChildForm::HandlerScope scope(active);
   const std::string ext = file->fileExtension();
@@ -275,14 +278,69 @@ void mdimain_frm::fileMenu(int index) {
   }
 }
 
-void mdimain_frm::closeEvent(QCloseEvent* event) {
-  // Every child's closing steps run first; one that refuses keeps the program running. A
-  // child whose handler still runs closes when it has returned, and the closing goes on then.
-  if (!windows_->closeAll([this] { fileMenu(3); })) {
-    event->ignore();
+void mdimain_frm::requestExit() {
+  if (exit_ != ExitState::None) return;
+  continueExit();
+}
+
+void mdimain_frm::continueExit() {
+  exit_ = ExitState::Closing;
+  QPointer<ChildForm> waitingFor;
+  switch (windows_->closeAll(&waitingFor)) {
+    case CloseOutcome::Refused: exit_ = ExitState::None; return;
+    case CloseOutcome::Pending: {
+      // That window's close ends later, closed or refused; the request waits for it alone.
+      exit_ = ExitState::Waiting;
+      const int wait = ++exitWait_;
+      auto ended = [this, wait](bool closed) {
+        if (wait != exitWait_ || exit_ != ExitState::Waiting) return;
+        if (!closed) {
+          ++exitWait_;
+          exit_ = ExitState::None;
+          return;
+        }
+        resumeExitLater();
+      };
+      connect(waitingFor, &ChildForm::closeEnded, this, ended, Qt::SingleShotConnection);
+      connect(waitingFor, &QObject::destroyed, this, [ended] { ended(true); }, Qt::SingleShotConnection);
+      return;
+    }
+    case CloseOutcome::Closed: break;
+  }
+  // Every window has closed. A box still open (the request ran inside its wait) has its
+  // answer first: ending the program now would end the box too.
+  MessageBoxes* boxes = app_.platform.boxes;
+  if (boxes && boxes->openCount() > 0) {
+    exit_ = ExitState::Waiting;
+    const int wait = ++exitWait_;
+    boxes->whenNoneOpen([self = QPointer<mdimain_frm>(this), wait] {
+      if (self && wait == self->exitWait_ && self->exit_ == ExitState::Waiting) self->resumeExitLater();
+    });
     return;
   }
-  event->accept();
+  exit_ = ExitState::Ending;
+  if (!inCloseEvent_) close();
+  if (exitProgram) exitProgram();
+}
+
+void mdimain_frm::resumeExitLater() {
+  // One retry at a time: whatever else was waiting for this request is void from now on.
+  const int retry = ++exitWait_;
+  QTimer::singleShot(0, this, [this, retry] {
+    if (retry == exitWait_ && exit_ == ExitState::Waiting) continueExit();
+  });
+}
+
+void mdimain_frm::closeEvent(QCloseEvent* event) {
+  // The request has closed every window: the main window goes with the program.
+  if (exit_ == ExitState::Ending) {
+    event->accept();
+    return;
+  }
+  QScopedValueRollback<bool> inside(inCloseEvent_, true);
+  requestExit();
+  if (exit_ == ExitState::Ending) event->accept();
+  else event->ignore();
 }
 
 void mdimain_frm::setTopMenuEnabled(int index, bool enabled) {

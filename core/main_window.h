@@ -57,7 +57,12 @@ class mdimain_frm : public QMainWindow, public MainMenus {
   void setItemVisible(int menu, int item, bool visible) override;
   void setMainCaption(const std::string& cp932) override;
 
-  // How the program ends once File > Exit has closed the main window (tests replace it).
+  // File > Exit and a close of the main window: one request to end the program. Every
+  // child's closing steps run first. A child whose handler still runs, or whose closing
+  // question is open, is waited for; one that refuses ends the request, and the program runs
+  // on. A second request while one is under way joins it.
+  void requestExit();
+  // How the program ends once every window has closed (tests replace it).
   std::function<void()> exitProgram;
 
  protected:
@@ -69,11 +74,22 @@ class mdimain_frm : public QMainWindow, public MainMenus {
   void fileMenu(int index);
   void openWindow(const std::string& name);
   void openTestOperationWindow(const std::string& name);
+  // Closes the windows left; ends the program once none is.
+  void continueExit();
+  // Goes on with the request from the event loop once `wait` allows; a newer wait or the
+  // request's end makes it void.
+  void resumeExitLater();
   App& app_;
   QMdiArea* area_;
   MdiWindowManager* windows_;
   std::array<QMenu*, 10> menus_{};
   std::array<std::vector<QAction*>, 10> items_{};
+  // Where the request to end the program stands.
+  enum class ExitState { None, Closing, Waiting, Ending };
+  ExitState exit_ = ExitState::None;
+  // Each wait of the request has its number; only the newest may resume it.
+  int exitWait_ = 0;
+  bool inCloseEvent_ = false;
 };
 
 }  // namespace tavrin

@@ -30,18 +30,23 @@ MdiWindowManager::MdiWindowManager(App& app, QMdiArea* area) : QObject(area), ap
 
 static ChildForm* FormOf(QMdiSubWindow* frame) { return frame ? qobject_cast<ChildForm*>(frame->widget()) : nullptr; }
 
+// A window stays the window of its name until it has closed: one whose close is held, or
+// whose closing question is open, is found and is never made a second time.
 QWidget* MdiWindowManager::findWindow(const std::string& name) const {
   for (QMdiSubWindow* frame : area_->subWindowList()) {
     ChildForm* form = FormOf(frame);
-    if (form && form->formName() == name && !form->closing()) return form;
+    if (form && form->formName() == name && !form->closed()) return form;
   }
   return nullptr;
 }
 
 QWidget* MdiWindowManager::showWindow(const std::string& name) {
   if (auto* open = static_cast<ChildForm*>(findWindow(name))) {
-    area_->setActiveSubWindow(open->frame());
-    open->frame()->raise();
+    // A window on its way out is left to close: its run may still use what it shares.
+    if (!open->closing() && !open->closePending()) {
+      area_->setActiveSubWindow(open->frame());
+      open->frame()->raise();
+    }
     return open;
   }
   auto& factories = app_.state<WindowFactories>().make;
@@ -102,30 +107,39 @@ void MdiWindowManager::focusWindow(const std::string& name) {
 
 int MdiWindowManager::loadedChildCount() const { return static_cast<int>(area_->subWindowList().size()); }
 
-bool MdiWindowManager::closeAll(const std::function<void()>& retry) {
-  bool closed = true;
+CloseOutcome MdiWindowManager::closeWindow(ChildForm* form) {
+  QPointer<ChildForm> guard(form);
+  // Its return value is not trusted: Qt reports a close re-entered during the window's own
+  // closing question as done.
+  if (QMdiSubWindow* frame = form->frame()) frame->close();
+  else form->close();
+  if (!guard || guard->closed()) return CloseOutcome::Closed;
+  return guard->closePending() ? CloseOutcome::Pending : CloseOutcome::Refused;
+}
+
+CloseOutcome MdiWindowManager::closeAll(QPointer<ChildForm>* waitingFor) {
+  CloseOutcome outcome = CloseOutcome::Closed;
   {
     // The window the area activates while the others close is about to close as well: its
     // activation work (menus, messages) is not done for nothing.
     QScopedValueRollback<bool> hold(holdActivation_, true);
-    for (QMdiSubWindow* frame : area_->subWindowList()) {
-      if (frame->close()) continue;
-      closed = false;
-      ChildForm* form = FormOf(frame);
-      if (form && form->closeHeld() && retry) {
-        connect(
-            form, &ChildForm::heldCloseEnded, this,
-            [this, retry](bool done) {
-              if (done) QTimer::singleShot(0, this, retry);
-            },
-            Qt::SingleShotConnection);
+    QList<QPointer<QMdiSubWindow>> frames;
+    for (QMdiSubWindow* frame : area_->subWindowList()) frames.append(frame);
+    for (const QPointer<QMdiSubWindow>& frame : frames) {
+      ChildForm* form = frame ? FormOf(frame) : nullptr;
+      if (!form) {
+        if (frame) frame->close();
+        continue;
       }
+      outcome = closeWindow(form);
+      if (outcome == CloseOutcome::Closed) continue;
+      if (waitingFor) *waitingFor = form;
       break;
     }
   }
   // A window that refused stays, and the active child hears of its activation.
-  if (!closed) onSubWindowActivated(area_->activeSubWindow());
-  return closed;
+  if (outcome != CloseOutcome::Closed) onSubWindowActivated(area_->activeSubWindow());
+  return outcome;
 }
 
 bool MdiWindowManager::eventFilter(QObject* watched, QEvent* event) {

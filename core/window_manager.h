@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <functional>
 #include <string>
 
 #include "core/child_window.h"
@@ -17,6 +16,9 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace tavrin {
+
+// How a request to close windows stands once it has returned.
+enum class CloseOutcome { Closed, Refused, Pending };
 
 class MdiWindowManager : public QObject, public WindowManager {
   Q_OBJECT
@@ -33,10 +35,13 @@ class MdiWindowManager : public QObject, public WindowManager {
   // once before its activation can start the first exchange.
   ChildForm* host(ChildForm* form);
   ChildForm* activeForm() const { return current_; }
-  // Closes every child, running each one's closing steps; false as soon as one refuses (it
-  // and the windows not yet closed stay open) or holds its close because one of its handlers
-  // still runs. In the latter case `retry` runs once that window has closed.
-  bool closeAll(const std::function<void()>& retry = {});
+  // Closes every child, running each one's closing steps, and stops at the first that does
+  // not close now: Refused when its closing steps refused (it and the windows not yet closed
+  // stay open), Pending when its close is held or its closing question is open. Then
+  // `waitingFor` names that window, whose closeEnded() tells how its close ended.
+  CloseOutcome closeAll(QPointer<ChildForm>* waitingFor = nullptr);
+  // Asks one window to close and tells from its state how that ended.
+  static CloseOutcome closeWindow(ChildForm* form);
   QMdiArea* area() const { return area_; }
 
  protected:

@@ -183,9 +183,19 @@ void graph_frm::Form_Unload(bool& cancel) {
 }
 
 void graph_frm::stopForClose() {
-  // The run stops as by the stop button.
-  stop();
+  // The run stops as by the stop button; inside an exchange (its reply check's message box)
+  // the amplifier is left alone, and the run ends at its next look at the cancel.
+  if (!app().link().busy()) stop();
   data().GraphCancel = 1;
+}
+
+void graph_frm::openFileRoutine() {
+  // A run under way fills the waveform: a file opened or saved meanwhile would mix with it.
+  if (!running_) LoadGraphFile();
+}
+
+void graph_frm::saveFileRoutine() {
+  if (!running_) SaveGraphFile();
 }
 
 void graph_frm::keyPressEvent(QKeyEvent* event) {

@@ -71,8 +71,8 @@ class graph_frm : public ChildForm, public FileWindow {
 
   // FileWindow
   std::string fileExtension() const override { return "grf"; }
-  void openFileRoutine() override { LoadGraphFile(); }
-  void saveFileRoutine() override { SaveGraphFile(); }
+  void openFileRoutine() override;
+  void saveFileRoutine() override;
   void printRoutine() override;
   QLineEdit* fileNameBox() override { return Panel3D10; }
 

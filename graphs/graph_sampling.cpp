@@ -149,6 +149,9 @@ void graph_frm::SamplePolled() {
   double t = 0;
   for (int i = 0; i < g.SampleCount; ++i) {
     processEvents();
+    // A close meanwhile has cancelled the run: the window is going, and what it has read
+    // is not drawn.
+    if (g.GraphCancel == 1) return;
     t += g.SamplingPeriod;
     std::optional<std::string> reply = Exchange(app(), CommandCode(sampleEntry), HexText(*base + i, 2), 17);
     if (!reply) return;

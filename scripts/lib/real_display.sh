@@ -33,13 +33,17 @@ start_display() {
 # Starts a simulated amplifier on a copy of the sample installation in folder $1 and the tool
 # of build folder $2 against it: sim_pid and tool_pid name them, main_window the tool's first
 # window. The amplifier logs what it receives in $1/requests, the tool its output in
-# $1/tool.log. Fails when the tool shows no window.
+# $1/tool.log. Fails when the tool shows no window. A third argument names a function that
+# is given the installation folder to change before the tool starts; the array ampsim_args
+# holds further options of the amplifier (such as --reply-delay MS).
+ampsim_args=()
 start_tool() {
-  local dir=$1 build=$2
+  local dir=$1 build=$2 patch=${3:-}
   mkdir -p "$dir/install"
   cp -r "$build/sample/." "$dir/install/"
   rm -f "$dir/install/.stamp"
-  "$build/tools/ampsim/ampsim" --install "$dir/install/" --log "$dir/requests" >"$dir/device" </dev/null &
+  [ -z "$patch" ] || "$patch" "$dir/install"
+  "$build/tools/ampsim/ampsim" --install "$dir/install/" --log "$dir/requests" "${ampsim_args[@]}" >"$dir/device" </dev/null &
   sim_pid=$!
   for _ in $(seq 100); do [ -s "$dir/device" ] && break; sleep 0.1; done
   cat >"$dir/registry.ini" <<INI

@@ -14,8 +14,11 @@
 #include "programs/point_store.h"
 #include "programs/prgtest_frm.h"
 #include "programs/step_program.h"
+#include "graphs/graph_data.h"
+#include "tests/app/busy_window_rig.h"
 #include "tests/app/every_window.h"
 #include "tests/support/rig.h"
+#include "tools/ampsim/step_programs_model.h"
 #include "tools/ampsim/test_operation_model.h"
 
 namespace tavrin {
@@ -184,6 +187,115 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnsavedCase{"prgope_frm", 1, 7, 4, "jogope_frm", "0036", kButtonOk, kButtonCancel},
                       UnsavedCase{"prgope2_frm", 13, 9, 0, "jogope2_frm", "0075", kButtonCancel, kButtonNo}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+using test::BusyWindowRig;
+
+struct ReadBackExit {
+  const char* name;
+  int answer;  // to the run window's question
+  bool ends;
+};
+
+class ExitTwiceDuringTheReadBack : public ::testing::TestWithParam<ReadBackExit> {};
+
+// File > Exit typed twice while the waveform window reads its samples back, with the
+// step-program run window's listing edited: one request. The waveform window closes once its
+// read-back has stopped, then the run window asks once, and its answer decides.
+TEST_P(ExitTwiceDuringTheReadBack, AsksTheEditedWindowOnceAndItsAnswerDecides) {
+  BusyWindowRig rig(1);
+  rig.window = "graph_frm";
+  rig.item = {3, 2};
+  rig.questionCode = "0036";
+  rig.closingAnswer = GetParam().answer;
+  rig.second = test::Second::ExitTwice;
+  QPointer<QWidget> graph = rig.open(rig.item);
+  ASSERT_TRUE(graph);
+  rig.app->state<GraphData>().GraphDigitalCodes[0] = "00";
+  rig.app->state<GraphData>().GraphAnalogCodes[0] = "80";
+  rig.app->state<GraphData>().TriggerCode = "FF";
+  rig.open({7, 4});
+  QPointer<QWidget> run = rig.main->windows().findWindow("prgope_frm");
+  ASSERT_TRUE(run);
+  rig.press(run, "Command3D1(2)");  // Edit: the listing now counts as edited
+  rig.flush();
+  rig.open(rig.item);  // the waveform window comes to the front
+  rig.fireAtRequest("0606", 10);
+  rig.press(graph, "Command3D2(1)");
+  rig.flush();
+
+  ASSERT_TRUE(rig.fired());
+  EXPECT_FALSE(graph);
+  EXPECT_EQ(rig.asked["0036"], 1);
+  EXPECT_FALSE(rig.exitInsideQuestion);
+  EXPECT_EQ(rig.exits, GetParam().ends ? 1 : 0);
+  EXPECT_EQ(bool(run), !GetParam().ends);
+  // Nothing left over ends the program later.
+  rig.flush();
+  EXPECT_EQ(rig.exits, GetParam().ends ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(Answers, ExitTwiceDuringTheReadBack,
+                         ::testing::Values(ReadBackExit{"Close", kButtonCancel, true},
+                                           ReadBackExit{"KeepOpen", kButtonOk, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An Exit that waits for a window's held close ends when that window keeps its work: no later
+// retry ends the program, and a new Exit asks again.
+TEST(HeldExit, ARefusalEndsTheRequest) {
+  BusyWindowRig rig(1);
+  rig.window = "prgope_frm";
+  rig.item = {7, 4};
+  rig.questionCode = "0036";
+  rig.closingAnswer = kButtonOk;  // keeps the window open
+  rig.second = test::Second::Exit;
+  QPointer<QWidget> run = rig.open(rig.item);
+  ASSERT_TRUE(run);
+  test::WriteFile(rig.file("run.prg"), "MOV(5)\r\nSPN(1)\r\n");
+  rig.fileDialog.next = rig.file("run.prg");
+  rig.main->submenu(1, 0)->trigger();
+  rig.app->state<StepProgramState>().edited = 1;
+  rig.amp->model<ampsim::StepProgramsModel>().movePolls = 6;
+  rig.fireAtRequest("0415", 2);
+  rig.press(run, "Command3D1(0)");
+  rig.flush();
+  ASSERT_TRUE(rig.fired());
+  EXPECT_EQ(rig.asked["0036"], 1);
+  EXPECT_TRUE(run);
+  rig.flush();
+  EXPECT_EQ(rig.exits, 0);
+
+  rig.closingAnswer = kButtonCancel;
+  rig.main->submenu(1, 3)->trigger();
+  rig.flush();
+  EXPECT_EQ(rig.asked["0036"], 2);
+  EXPECT_FALSE(run);
+  EXPECT_EQ(rig.exits, 1);
+}
+
+// Exit chosen inside a box that no window's handler shows (the main window's own "0052"):
+// every window closes at once, but the program ends only once the box has its answer.
+TEST(HeldExit, WaitsForAnOpenBox) {
+  BusyWindowRig rig(4);
+  rig.window = "monidsp_frm";
+  QPointer<QWidget> monitor = rig.open({3, 0});
+  ASSERT_TRUE(monitor);
+  int exitsInBox = -1;
+  rig.onBox = [&](const MessageBoxRequest& box) {
+    if (box.code != "0052") return;
+    rig.main->submenu(1, 3)->trigger();
+    exitsInBox = rig.exits;
+  };
+  rig.main->submenu(3, 2)->trigger();
+  rig.flush();
+  EXPECT_EQ(exitsInBox, 0);
+  EXPECT_FALSE(monitor);
+  EXPECT_EQ(rig.exits, 1);
+}
 
 }  // namespace
 }  // namespace tavrin

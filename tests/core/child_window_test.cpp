@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "core/serial_link.h"
 #include "core/texts.h"
@@ -96,15 +97,76 @@ TEST_F(ChildWindowTest, ClosingCanBeRefusedAndCloseAllStopsThere) {
   windows.showWindow("a_frm");
   windows.showWindow("b_frm");
   b.refuseClose = true;
-  EXPECT_FALSE(windows.closeAll());
+  EXPECT_EQ(windows.closeAll(), CloseOutcome::Refused);
   settle();
   EXPECT_EQ(windows.findWindow("b_frm") != nullptr, true);
   b.refuseClose = false;
-  EXPECT_TRUE(windows.closeAll());
+  EXPECT_EQ(windows.closeAll(), CloseOutcome::Closed);
   settle();
   EXPECT_EQ(windows.loadedChildCount(), 0);
   EXPECT_EQ(a.unloads, 1);
   EXPECT_EQ(b.unloads, 2);
+}
+
+// A close that arrives while a handler of the window runs is held; the window stays the
+// window of its name meanwhile, and every close ends once, with one question.
+class HeldCloseTest : public ChildWindowTest {
+ protected:
+  HeldCloseTest() {
+    form = static_cast<ChildForm*>(windows.showWindow("a_frm"));
+    QObject::connect(form, &ChildForm::closeEnded, [this](bool closed) { ended.push_back(closed); });
+  }
+  // A close key while a handler of the window runs.
+  void closeInHandler() {
+    ChildForm::HandlerScope handler(form);
+    EXPECT_EQ(MdiWindowManager::closeWindow(form), CloseOutcome::Pending);
+    EXPECT_TRUE(form->closeHeld());
+    EXPECT_EQ(a.unloads, 0);
+  }
+  QPointer<ChildForm> form;
+  std::vector<bool> ended;
+};
+
+TEST_F(HeldCloseTest, IsCarriedOutOnceTheHandlerHasReturned) {
+  closeInHandler();
+  // Reopening it meanwhile finds the same window and loads nothing.
+  EXPECT_EQ(windows.showWindow("a_frm"), form);
+  EXPECT_EQ(windows.findWindow("a_frm"), form);
+  EXPECT_EQ(a.loads, 1);
+  settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form);
+  EXPECT_EQ(a.unloads, 1);
+  EXPECT_EQ(ended, std::vector<bool>{true});
+  EXPECT_EQ(windows.findWindow("a_frm"), nullptr);
+}
+
+// A close key queued behind the handler runs before the held close is carried out: the two
+// are one close, whose closing steps run once, also when they refuse.
+TEST_F(HeldCloseTest, ANormalCloseMeanwhileIsTheSameClose) {
+  a.refuseClose = true;
+  closeInHandler();
+  EXPECT_EQ(MdiWindowManager::closeWindow(form), CloseOutcome::Refused);
+  settle();
+  EXPECT_TRUE(form);
+  EXPECT_EQ(a.unloads, 1);
+  EXPECT_EQ(ended, std::vector<bool>{false});
+  EXPECT_EQ(form->closeState(), ChildForm::CloseState::Open);
+
+  a.refuseClose = false;
+  EXPECT_EQ(MdiWindowManager::closeWindow(form), CloseOutcome::Closed);
+  EXPECT_EQ(ended, (std::vector<bool>{false, true}));
+}
+
+TEST_F(HeldCloseTest, CloseAllWaitsForItAndNamesIt) {
+  windows.showWindow("b_frm");
+  ChildForm::HandlerScope handler(form);
+  QPointer<ChildForm> waitingFor;
+  EXPECT_EQ(windows.closeAll(&waitingFor), CloseOutcome::Pending);
+  EXPECT_EQ(waitingFor, form);
+  // The windows after it wait for it too.
+  EXPECT_NE(windows.findWindow("b_frm"), nullptr);
+  EXPECT_EQ(b.unloads, 0);
 }
 
 TEST_F(ChildWindowTest, ClosedWindowIsCreatedAndLoadedAnew) {

@@ -247,6 +247,8 @@ class EditorTest : public ::testing::Test {
     rig.openProgram(form, rig.programFile("e.prg", "TIMES(2)\r\nSPN(100)\r\n"));
   }
   prgedit_frm* edit() {
+    // An editor that has just closed itself goes first: until it has, it is the only editor.
+    rig.settle();
     rig.click(form, "Command3D1(2)");
     rig.settle();
     return dynamic_cast<prgedit_frm*>(rig.windows.findWindow("prgedit_frm"));

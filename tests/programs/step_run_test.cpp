@@ -11,6 +11,7 @@
 #include "platform/message_boxes.h"
 #include "tests/programs/step_rig.h"
 #include "tests/support/cases.h"
+#include "tests/support/user_input.h"
 
 namespace tavrin {
 namespace {
@@ -399,16 +400,7 @@ TEST_F(RunTest, AMoveThatNeverEndsStopsBeingAwaitedOnceTheWindowHasClosed) {
 // the window system delivers them, so that they run as the window's handlers.
 class CloseInHandlerTest : public RunTest {
  protected:
-  void clickAsUser(const char* name) {
-    QPushButton* button = rig.find<QPushButton>(form, name);
-    const QPointF at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
-  }
+  void clickAsUser(const char* name) { test::ClickAsUser(rig.find<QPushButton>(form, name)); }
   // A close of the window's frame, as Ctrl+F4 or the close box asks for it.
   void closeFrame() { EXPECT_FALSE(form->frame()->close()); }
   void postClose() {
