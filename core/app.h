@@ -2,6 +2,7 @@
 // The application object: the platform seams and the shared state of every subsystem.
 // Start-up creates one; tests build a fresh one, so nothing static outlives a test.
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,10 +47,11 @@ struct Platform {
 
 // Configuration and the values the application core shares with every window.
 struct CoreState {
-  std::string SystemFilePath;  // ends in "/"
-  std::string SystemFontName;
-  std::string UserCorp;
-  std::string UserName;
+  std::string SystemFilePath;  // ends in "/"; bytes, as paths are
+  // The registry's texts, decoded from its UTF-8 where they are read: nothing decodes them again.
+  QString SystemFontName;
+  QString UserCorp;
+  QString UserName;
   int MachineAdd = 0;
   int ModelKind = 0;
   int BaudIndex = 0;

@@ -184,8 +184,8 @@ void DialogForm::setCaption(const std::string& cp932) { setWindowTitle(Ui(cp932)
 void NoteOpenChangedWindow(App& app) { app.core.OpenChangedWindow = true; }
 
 void InitChildForm(App& app, QWidget* window) {
-  QFont font(QString::fromStdString(app.core.SystemFontName), 9);
-  if (app.core.SystemFontName.empty()) font = QFont(window->font().family(), 9);
+  QFont font(app.core.SystemFontName, 9);
+  if (app.core.SystemFontName.isEmpty()) font = QFont(window->font().family(), 9);
   window->setFont(font);
   if (auto* child = dynamic_cast<ChildForm*>(window)) {
     if (!child->wantsMaximized() && child->placement() != Placement::Sized) child->setPlacement(Placement::TopLeft);

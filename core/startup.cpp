@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <string_view>
 
 #include "core/app.h"
 #include "core/helpers.h"
@@ -35,15 +36,40 @@ std::string PortFailureLine(const SerialPort* port, int portNumber) {
          (reason.empty() ? "" : ": " + reason) + "\n";
 }
 
+constexpr std::size_t kRegistryBuffer = 250;
+constexpr std::size_t kRegistryKept = 128;
+
+// The value as the buffer holds it, up to its first NUL.
+std::string RegistryBuffer(const App& app, const std::string& name) {
+  std::string buffer;
+  if (app.platform.registry) {
+    if (auto value = app.platform.registry->queryValue(name)) buffer = value->substr(0, kRegistryBuffer);
+  }
+  return CutAtNul(buffer);
+}
+
+// Where text cut to at most limit bytes ends without splitting a UTF-8 sequence: before the
+// lead byte of a character that would not fit whole. Bytes that are no UTF-8 are cut where
+// they stand; the decoder shows them as U+FFFD.
+std::size_t Utf8CutPoint(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t lead = limit;
+  while (lead > 0 && limit - lead < 3 && (byte(lead) & 0xC0) == 0x80) --lead;
+  if (lead == limit || byte(lead) < 0xC0) return limit;
+  const std::size_t length = byte(lead) >= 0xF0 ? 4 : byte(lead) >= 0xE0 ? 3 : 2;
+  return lead + length > limit ? lead : limit;
+}
+
 }  // namespace
 
 std::string ReadRegistryValue(const App& app, const std::string& name) {
-  std::string buffer(250, '\0');
-  if (app.platform.registry) {
-    if (auto value = app.platform.registry->queryValue(name)) buffer.replace(0, std::min<std::size_t>(value->size(), 250), value->substr(0, 250));
-  }
-  std::string kept = buffer.substr(0, 128);
-  return CutAtNul(kept);
+  return RegistryBuffer(app, name).substr(0, kRegistryKept);
+}
+
+QString ReadRegistryText(const App& app, const std::string& name) {
+  const std::string bytes = RegistryBuffer(app, name);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(Utf8CutPoint(bytes, kRegistryKept)));
 }
 
 setup_frm::setup_frm(App& app) : QWidget(nullptr, Qt::SplashScreen), app_(app) {
@@ -69,10 +95,10 @@ void setup_frm::Form_Load() {
     Panel3D1->setText(Ui(captions.seek("0005")));
     Panel3D2->setText(Ui(captions.next()));
     Panel3D3->setText(Ui(captions.next()));
-    app_.core.UserCorp = ReadRegistryValue(app_, "UserCorp");
-    app_.core.UserName = ReadRegistryValue(app_, "UserName");
-    Panel3D4->setText(Ui(app_.core.UserCorp));
-    Panel3D5->setText(Ui(app_.core.UserName));
+    app_.core.UserCorp = ReadRegistryText(app_, "UserCorp");
+    app_.core.UserName = ReadRegistryText(app_, "UserName");
+    Panel3D4->setText(app_.core.UserCorp);
+    Panel3D5->setText(app_.core.UserName);
   });
   if (!ok) LoadFailed = 1;
 }
@@ -118,7 +144,7 @@ StartupOutcome Main(App& app, int splashMs) {
 
   c.SystemFilePath = ReadRegistryValue(app, "SystemFilePath");
   if (c.SystemFilePath.empty() || c.SystemFilePath.back() != '/') c.SystemFilePath += '/';
-  c.SystemFontName = ReadRegistryValue(app, "SystemFontName");
+  c.SystemFontName = ReadRegistryText(app, "SystemFontName");
   std::string machineAdd = Trim(ReadRegistryValue(app, "MachineAdd"));
   c.MachineAdd = machineAdd.empty() ? 0 : static_cast<int>(DecimalValue(machineAdd));
 

@@ -2,6 +2,7 @@
 // Start-up: registry values, splash, settings files, the serial port, shared state, and the
 // first window.
 
+#include <QString>
 #include <array>
 #include <memory>
 #include <string>
@@ -15,9 +16,12 @@ namespace tavrin {
 class App;
 class mdimain_frm;
 
-// The raw registry value as a 250-character buffer would hold it, cut to its first 128
-// characters and at the first NUL; a missing key or value is the empty text.
+// The raw bytes of a registry value as a 250-byte buffer would hold them, cut to the first
+// 128 bytes and at the first NUL; a missing key or value is empty. For paths and numbers.
 std::string ReadRegistryValue(const App& app, const std::string& name);
+// A text value of the registry, whose file is UTF-8: cut as the raw value, except that a
+// character the cut would split is left out whole. Bytes that are no UTF-8 read as U+FFFD.
+QString ReadRegistryText(const App& app, const std::string& name);
 std::string CutAtNul(std::string& text);
 
 // The splash window.

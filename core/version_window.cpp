@@ -44,8 +44,8 @@ void version_frm::Form_Load() {
   Panel3D2[0]->setText("  KQLTE4-TAVRIN5K");
   Panel3D2[1]->setText("  PNR-Q64T000");
   Panel3D2[2]->setText("  D2");
-  Panel3D2[3]->setText(Ui(app().core.UserCorp));
-  Panel3D2[4]->setText(Ui(app().core.UserName));
+  Panel3D2[3]->setText(app().core.UserCorp);
+  Panel3D2[4]->setText(app().core.UserName);
 }
 
 void version_frm::Form_Activate() { EnableHelpMenu(app(), 0); }

@@ -202,7 +202,7 @@ void alarmdsp_frm::PrintAlarmMonitor() {
     if (!app().platform.printer) throw RuntimeFailure(kDeviceUnavailable, "no printer");
     std::unique_ptr<PrintJob> job = app().platform.printer->start(windowTitle());
     {
-      TextPrintout out(*job, QString::fromStdString(app().core.SystemFontName), 12);
+      TextPrintout out(*job, app().core.SystemFontName, 12);
       out.printLine(250, label5Caption_ + " " + ToCp932(Text1->text()));
       out.printAt(250, "No.");
       out.printAt(700, headings[0]);

@@ -44,7 +44,7 @@ setting_frm::setting_frm(App& app) : ExchangeForm(app, "setting_frm", HelpRule::
 
 void setting_frm::Form_Load() {
   FirstActivation = 0;
-  QFont font(QString::fromStdString(app().core.SystemFontName));
+  QFont font(app().core.SystemFontName);
   font.setPointSizeF(8.25);
   for (QWidget* w : {static_cast<QWidget*>(Panel3D1[0]), static_cast<QWidget*>(Panel3D1[1]),
                      static_cast<QWidget*>(Panel3D2), static_cast<QWidget*>(Command3D1)})

@@ -71,7 +71,7 @@ void ParameterEditor::PrintParameters(const std::string& documentTitle, const st
   try {
     auto job = app_.platform.printer->start(FromCp932(documentTitle));
     {
-      TextPrintout out(*job, FromCp932(app_.core.SystemFontName), 12);
+      TextPrintout out(*job, app_.core.SystemFontName, 12);
       out.printLine(250, labelCaption + " " + fileName);
       for (int c = 0; c < 5; ++c) out.printAt(kPrintPositions[c], grid_.text(0, c));
       out.newLine();

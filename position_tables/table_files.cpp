@@ -64,7 +64,7 @@ void TableEditor::printTable(const std::string& documentTitle, const std::string
   try {
     auto job = app_.platform.printer->start(FromCp932(documentTitle));
     {
-      TextPrintout out(*job, FromCp932(app_.core.SystemFontName), 12);
+      TextPrintout out(*job, app_.core.SystemFontName, 12);
       out.printLine(250, title);
       const std::size_t n = layout.positions.size();
       for (std::size_t c = 0; c < n; ++c) {

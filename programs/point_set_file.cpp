@@ -61,8 +61,7 @@ void ReadProgramSetLines(App& app, const std::string& path) {
 // Draws the printout in twips from the top-left corner of the printable area.
 class TwipPage {
  public:
-  TwipPage(PrintJob& job, const std::string& fontName)
-      : device_(job.device()), painter_(device_), fontName_(QString::fromStdString(fontName)) {
+  TwipPage(PrintJob& job, const QString& fontName) : device_(job.device()), painter_(device_), fontName_(fontName) {
     if (!painter_.isActive()) throw RuntimeFailure(kDeviceUnavailable, "the printer cannot be drawn on");
     if (fontName_.isEmpty()) fontName_ = "DejaVu Sans";
   }

@@ -214,7 +214,7 @@ void PrintProgram(App& app, const std::string& documentTitle, const std::string&
   BusyPointer busy(app);
   auto job = app.platform.printer->start(FromCp932(documentTitle));
   {
-    TextPrintout out(*job, FromCp932(app.core.SystemFontName), 12);
+    TextPrintout out(*job, app.core.SystemFontName, 12);
     out.printLine(0, labelCaption + " " + filePath);
     out.printLine(0, std::string(39, '-'));
     for (const std::string& line : app.state<StepProgramState>().listing) out.printLine(0, line);

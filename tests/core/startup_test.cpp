@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,7 +88,7 @@ TEST_F(StartupTest, ReadsRegistrySettingsAndOpensThePort) {
 TEST_F(StartupTest, RegistryValuesAreCutAndThePathGetsItsSeparator) {
   setRegistry("SystemFontName", std::string(200, 'f'));
   start();
-  EXPECT_EQ(rig.app->core.SystemFontName, std::string(128, 'f'));
+  EXPECT_EQ(rig.app->core.SystemFontName, QString(128, 'f'));
   EXPECT_EQ(rig.app->core.SystemFilePath.back(), '/');
   std::string nul = "ab";
   nul += '\0';
@@ -190,6 +192,20 @@ TEST_F(StartupTest, MachineAddWithBlanksEnablesTheProgramTest) {
   EXPECT_EQ(rig.app->core.MachineAdd, 1);
   EXPECT_TRUE(out.main->itemEnabled(7, 6));
 }
+
+// The registry may name the face by either of its family names, the Japanese one in UTF-8.
+class WindowFontTest : public StartupTest, public ::testing::WithParamInterface<std::string> {};
+TEST_P(WindowFontTest, ChildWindowsAreSetInTheRegistrysFace) {
+  if (!QFontDatabase::families().contains("IPAPGothic")) GTEST_SKIP() << "IPAPGothic is not installed";
+  setRegistry("SystemFontName", GetParam());
+  StartupOutcome out = start();
+  ASSERT_NE(out.main, nullptr);
+  QWidget* version = out.main->windows().showWindow("version_frm");
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(QFontInfo(version->font()).family(), "IPAPGothic");
+}
+INSTANTIATE_TEST_SUITE_P(FamilyNames, WindowFontTest, ::testing::Values("IPAPGothic", "IPA Pゴシック"),
+                         test::CaseName());
 
 // ---------------------------------------------------------------- settings dialogs
 
@@ -304,6 +320,52 @@ TEST_F(SettingsDialogTest, VersionWindowShowsItsTextsAndSwitchesHelp) {
   test::WindowRig::settle();
   EXPECT_TRUE(rig.menus.topMenuEnabled(9));
 }
+
+// The company and user as the registry file holds them, and as the windows show them (UTF-8).
+struct UserTextCase {
+  std::string name;
+  std::string corp, user;
+  std::string shownCorp, shownUser;
+  friend void PrintTo(const UserTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UserTextTest : public SettingsDialogTest, public ::testing::WithParamInterface<UserTextCase> {};
+
+TEST_P(UserTextTest, IsShownOnTheSplashAndInTheVersionWindow) {
+  const UserTextCase& c = GetParam();
+  rig.registry.parse("[" + std::string(kInstallationKey) + "]\r\nUserCorp=" + c.corp + "\r\nUserName=" + c.user +
+                     "\r\n");
+  setup_frm splash(*rig.app);
+  splash.Form_Load();
+  ASSERT_EQ(splash.LoadFailed, 0);
+  EXPECT_EQ(splash.Panel3D(4)->text().toStdString(), c.shownCorp);
+  EXPECT_EQ(splash.Panel3D(5)->text().toStdString(), c.shownUser);
+  auto* v = rig.show<version_frm>("version_frm");
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->Panel3D2[3]->text().toStdString(), c.shownCorp);
+  EXPECT_EQ(v->Panel3D2[4]->text().toStdString(), c.shownUser);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserTextTest,
+    ::testing::Values(
+        UserTextCase{"ascii", "Example Works", "A. User", "Example Works", "A. User"},
+        UserTextCase{"japanese", "株式会社テスト工業", "山田 太郎", "株式会社テスト工業", "山田 太郎"},
+        // 128 bytes are kept; a character the cut would split is left out whole.
+        UserTextCase{"split", Repeated("工", 50), std::string(127, 'a') + "é", Repeated("工", 42),
+                     std::string(127, 'a')},
+        UserTextCase{"fits", "ab" + Repeated("工", 42), std::string(126, 'a') + "é", "ab" + Repeated("工", 42),
+                     std::string(126, 'a') + "é"},
+        // Bytes that are no UTF-8, here a name still in code page 932, do not take the rest along.
+        UserTextCase{"invalid", "Works \xFF Ltd", "\x83\x65\x83\x58\x83\x67", "Works \uFFFD Ltd",
+                     "\uFFFD" "e" "\uFFFD" "X" "\uFFFD" "g"}),
+    test::CaseName());
 
 TEST_F(SettingsDialogTest, VersionWindowWithoutItsKeyFailsAndCloses) {
   WriteFile(rig.file("dispchr.dat"), "0003 Close\r\n");

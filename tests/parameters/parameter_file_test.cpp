@@ -1,6 +1,7 @@
 // The parameter file (*.prm) and the printout.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <sys/stat.h>
@@ -226,6 +227,25 @@ TEST(ParameterPrintout, FieldsStandAtTheirTwipPositions) {
   EXPECT_NEAR(at("Torque")->yMax - at("Torque")->yMin, 14, 3);
   EXPECT_EQ(rig.busy.depth, 0);
 }
+
+// The registry may name the face by either of its family names; the printout is set in that
+// face, not in a fall-back.
+class ParameterPrintoutFont : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ParameterPrintoutFont, EmbedsTheRegistrysFace) {
+  if (!test::PdfFontsAvailable()) GTEST_SKIP() << "pdffonts is not installed";
+  if (!QFontDatabase::families().contains("IPAPGothic")) GTEST_SKIP() << "IPAPGothic is not installed";
+  FileRig rig(5);
+  rig.app->core.SystemFontName = QString::fromStdString(GetParam());
+  rig.form->editor().ReadAllParameters();
+  rig.form->fileNameBox()->setText("p1.prm");
+  rig.form->printRoutine();
+  ASSERT_EQ(rig.printer.files.size(), 1u);
+  EXPECT_EQ(test::PdfFonts(rig.printer.files[0]), std::vector<std::string>{"IPAPGothic"});
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyNames, ParameterPrintoutFont, ::testing::Values("IPAPGothic", "IPA Pゴシック"),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tavrin

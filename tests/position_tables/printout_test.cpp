@@ -2,6 +2,7 @@
 // the printed PDF.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -102,6 +103,18 @@ TEST(TablePrintouts, HeadingsArePaddedOrCutForTheBlockTables) {
   for (const Word& w : lines[1]) heading += w.text + " ";
   // Speed and the third column are cut to 15 characters, acceleration keeps its 16.
   EXPECT_NE(heading.find("heading(rAccel. time (ms) Decel. time (ms "), std::string::npos) << heading;
+}
+
+TEST(TablePrintouts, AreSetInTheFaceTheRegistryNamesInJapanese) {
+  if (!test::PdfFontsAvailable()) GTEST_SKIP() << "pdffonts is not installed";
+  if (!QFontDatabase::families().contains("IPAPGothic")) GTEST_SKIP() << "IPAPGothic is not installed";
+  test::PositionWindowRig rig(3);
+  rig.app->core.SystemFontName = QString::fromUtf8("IPA Pゴシック");
+  auto* form = rig.show<TableForm>("posblock_frm");
+  form->tableEditor().ReadAllBlocks();
+  dynamic_cast<FileWindow*>(form)->printRoutine();
+  ASSERT_EQ(rig.printer.files.size(), 1u);
+  EXPECT_EQ(test::PdfFonts(rig.printer.files[0]), std::vector<std::string>{"IPAPGothic"});
 }
 
 class FailingPrinter : public Printer {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -367,6 +368,18 @@ TEST(StepPrintout, PrintsTheTitleARuleAndTheListingAtTheLeftEdge) {
     EXPECT_LT(words[i].yMin, y + 20) << words[i].text;
     y = words[i].yMin;
   }
+}
+
+TEST(StepPrintout, IsSetInTheFaceTheRegistryNamesInJapanese) {
+  if (!test::PdfFontsAvailable()) GTEST_SKIP() << "pdffonts is not installed";
+  if (!QFontDatabase::families().contains("IPAPGothic")) GTEST_SKIP() << "IPAPGothic is not installed";
+  StepRig rig;
+  rig.app->core.SystemFontName = QString::fromUtf8("IPA Pゴシック");
+  prgope_frm* form = rig.open();
+  rig.openProgram(form, rig.programFile("print.prg", "SPN(100)\r\n"));
+  form->printRoutine();
+  ASSERT_EQ(rig.printer.files.size(), 1u);
+  EXPECT_EQ(test::PdfFonts(rig.printer.files[0]), std::vector<std::string>{"IPAPGothic"});
 }
 
 // A printer that takes the whole document and then cannot produce it.

@@ -1,9 +1,12 @@
 #pragma once
 // The words of a printed PDF with their boxes in points, as pdftotext -bbox reports them:
-// printout tests read back where each field stands.
+// printout tests read back where each field stands. Also the fonts the PDF embeds, as
+// pdffonts reports them, for tests of which face a printout is set in.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,20 +37,44 @@ inline std::string WithoutLigatures(const std::string& s) {
   return out;
 }
 
-// Empty when pdftotext cannot read the file.
-inline std::vector<Word> PdfWords(const std::string& pdf) {
-  std::vector<Word> words;
-  std::string cmd = "pdftotext -bbox '" + pdf + "' - 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return words;
+// What the command writes on standard output; empty when it cannot run.
+inline std::string CommandOutput(const std::string& cmd) {
   std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
   char buf[4096];
   while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   pclose(p);
+  return out;
+}
+
+// Empty when pdftotext cannot read the file.
+inline std::vector<Word> PdfWords(const std::string& pdf) {
+  std::vector<Word> words;
+  const std::string out = CommandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
   std::regex re(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
   for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
     words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), WithoutLigatures((*it)[4])});
   return words;
+}
+
+inline bool PdfFontsAvailable() { return std::system("pdffonts -v >/dev/null 2>&1") == 0; }
+
+// The PostScript names of the fonts the PDF embeds, without the subset tag ("ABCDEF+"),
+// sorted and each once; empty when pdffonts cannot read the file.
+inline std::vector<std::string> PdfFonts(const std::string& pdf) {
+  std::istringstream lines(CommandOutput("pdffonts '" + pdf + "' 2>/dev/null"));
+  std::vector<std::string> fonts;
+  std::string line;
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (n < 2) continue;  // the heading and its rule
+    std::string name = line.substr(0, line.find(' '));
+    if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+    if (!name.empty()) fonts.push_back(name);
+  }
+  std::sort(fonts.begin(), fonts.end());
+  fonts.erase(std::unique(fonts.begin(), fonts.end()), fonts.end());
+  return fonts;
 }
 
 }  // namespace tavrin::test
