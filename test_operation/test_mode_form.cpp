@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "core/app.h"
 #include "core/bit_positions.h"
@@ -101,12 +105,43 @@ void TestModeForm::ResetTestState() {
   FirstPatternBit = 0;
 }
 
+namespace {
+// The test windows' entries, one at a time. An entry reads the test-mode state, asks its
+// confirmation and only then selects its mode: a second window's entry inside that box would
+// find the amplifier free, take it, and the first entry's steps would overwrite its pattern
+// and be refused.
+struct TestModeEntries {
+  QPointer<TestModeForm> entering;
+  std::vector<QPointer<TestModeForm>> waiting;
+};
+}  // namespace
+
 void TestModeForm::Form_Activate() {
   EveryActivation();
-  if (Activated != 0 || entering_) return;
+  enter();
+}
+
+void TestModeForm::enter() {
+  if (Activated != 0 || entering_ || waitingForEntry_ || closing()) return;
+  TestModeEntries& entries = app().state<TestModeEntries>();
+  if (entries.entering && entries.entering != this) {
+    waitingForEntry_ = true;
+    entries.waiting.push_back(this);
+    return;
+  }
   entering_ = true;
+  entries.entering = this;
   runOrClose([this] { return EnterTestMode(); });
+  entries.entering = nullptr;
   entering_ = false;
+  // The waiting entries run from the event loop, each as a handler of its own window.
+  for (const QPointer<TestModeForm>& w : std::exchange(entries.waiting, {})) {
+    if (!w) continue;
+    QTimer::singleShot(0, w, [w] {
+      w->waitingForEntry_ = false;
+      w->enter();
+    });
+  }
 }
 
 void TestModeForm::Form_Unload(bool& cancel) {
