@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "core/app.h"
 #include "core/texts.h"
@@ -66,6 +67,7 @@ paramet_frm::paramet_frm(App& app, QWidget* parent)
         closeForm();
         return;
       }
+      QScopedValueRollback<bool> operating(operating_, true);
       handle([&] { editor_.pressButton(i); });
     });
   }
@@ -147,6 +149,9 @@ bool paramet_frm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void paramet_frm::openFileRoutine() {
+  // A button's operation under way (inside one of its boxes) sends or lists the grid it began
+  // with: a file opened meanwhile would replace it halfway.
+  if (operating_) return;
   handle([&] { editor_.LoadParameterFile(); });
 }
 

@@ -72,6 +72,8 @@ class paramet_frm : public ChildForm, public FileWindow, private EditorView {
   QPushButton* Command3D1[8];
   QPushButton* Command3D2;
   std::string captionPanel2_;
+  // One of the buttons' operations is under way.
+  bool operating_ = false;
 };
 
 }  // namespace tavrin

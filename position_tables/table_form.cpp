@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "core/app.h"
 #include "platform/cp932.h"
@@ -46,10 +47,16 @@ QPushButton* TableForm::makeButton(const std::string& name) {
 
 void TableForm::connectTableButtons(QPushButton* const* buttons, QPushButton* enter) {
   TableEditor* e = editor_.get();
-  connect(buttons[0], &QPushButton::clicked, this, [this, e] { handle([&] { e->WriteCurrentValue(); }); });
-  connect(buttons[1], &QPushButton::clicked, this, [this, e] { handle([&] { e->VerifyBlocks(); }); });
-  connect(buttons[2], &QPushButton::clicked, this, [this, e] { handle([&] { e->ReadAllBlocks(); }); });
-  connect(buttons[3], &QPushButton::clicked, this, [this, e] { handle([&] { e->WriteAllBlocks(); }); });
+  auto transfer = [this](auto operation) {
+    return [this, operation] {
+      QScopedValueRollback<bool> transferring(transferring_, true);
+      handle(operation);
+    };
+  };
+  connect(buttons[0], &QPushButton::clicked, this, transfer([e] { e->WriteCurrentValue(); }));
+  connect(buttons[1], &QPushButton::clicked, this, transfer([e] { e->VerifyBlocks(); }));
+  connect(buttons[2], &QPushButton::clicked, this, transfer([e] { e->ReadAllBlocks(); }));
+  connect(buttons[3], &QPushButton::clicked, this, transfer([e] { e->WriteAllBlocks(); }));
   connect(enter, &QPushButton::clicked, this, [this, e] { handle([&] { e->confirmEntry(); }); });
 }
 
@@ -67,6 +74,9 @@ void TableForm::finishLoad(const std::string& caption) {
 }
 
 void TableForm::openFileRoutine() {
+  // An exchange with the amplifier under way (inside one of its boxes) sends or lists the
+  // grid it began with: a file opened meanwhile would replace it halfway.
+  if (transferring_) return;
   handle([&] { editor_->openFile(); });
 }
 

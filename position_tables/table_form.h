@@ -78,6 +78,8 @@ class TableForm : public ChildForm, public FileWindow, public TableView {
   std::unique_ptr<TableEditor> editor_;
   std::string extension_;
   QLineEdit* fileBox_ = nullptr;
+  // A write, verify, read or write of all values is under way.
+  bool transferring_ = false;
 };
 
 // Pixel rectangles of the designed layout (15 twips to the pixel).

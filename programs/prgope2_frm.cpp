@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "core/app.h"
 #include "core/texts.h"
@@ -155,6 +156,7 @@ void prgope2_frm::Form_Unload(bool& cancel) {
 }
 
 void prgope2_frm::Command3D1_Click(int index) {
+  QScopedValueRollback<bool> transferring(transferring_, transferring_ || index == 0 || index == 1 || index == 3);
   switch (index) {
     case 0: {
       BusyPointer busy(app());
@@ -253,7 +255,13 @@ void prgope2_frm::addReferenceEntry() {
   if (Combo1->count() <= kProgramCount) Combo1->addItem("ref.");
 }
 
-void prgope2_frm::openFileRoutine() { LoadProgramSetFile(app()); }
+void prgope2_frm::openFileRoutine() {
+  // A read, write or comparison under way (inside one of its boxes) works on the programs in
+  // memory as they were when it began: a set opened meanwhile would be written or compared
+  // in their place.
+  if (transferring_) return;
+  LoadProgramSetFile(app());
+}
 
 void prgope2_frm::saveFileRoutine() { SaveProgramSetFile(app()); }
 

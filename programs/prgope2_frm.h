@@ -65,6 +65,8 @@ class prgope2_frm : public ChildForm, public FileWindow {
  private:
   void loadWindow();
   void showCapacity(bool show);
+  // A read, write or comparison with the amplifier is under way.
+  bool transferring_ = false;
 };
 
 // One line of the difference list: the program, the step and the step held in memory.
