@@ -176,7 +176,7 @@ void DialogForm::load() {
 int DialogForm::run() {
   if (LoadFailed == 1) return QDialog::Rejected;
   if (app_.platform.modal) return app_.platform.modal->run(this);
-  return exec();
+  return ExecModal(*this);
 }
 
 void DialogForm::setCaption(const std::string& cp932) { setWindowTitle(Ui(cp932)); }

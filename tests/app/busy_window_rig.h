@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -155,6 +156,12 @@ class BusyWindowRig : public Rig {
     return main->windows().findWindow(window);
   }
   ChildForm* waiting() const { return dynamic_cast<ChildForm*>(main->windows().findWindow(window)); }
+  // The window whose handler waited: null once that window has closed, even if its item
+  // opened it again afterwards.
+  ChildForm* waited() const { return waited_; }
+  void noteWaited() {
+    if (!waited_) waited_ = waiting();
+  }
   void flush() {
     for (int i = 0; i < 5; ++i) {
       QApplication::processEvents();
@@ -172,6 +179,9 @@ class BusyWindowRig : public Rig {
   // The most instances of each window loaded at once, seen at every request and every box.
   std::map<std::string, int> mostLoaded;
   std::map<std::string, int> asked;
+  // What a row keeps between its preparation and its check: the values the amplifier holds
+  // before the wait, and those of the file File > Open opens.
+  std::vector<std::string> amplifierValues, fileValues;
   int exits = 0;
   bool questionOpen = false;
   bool exitInsideQuestion = false;
@@ -231,6 +241,84 @@ class BusyWindowRig : public Rig {
   std::string atKey_, atBox_;
   int atCount_ = 0, keySeen_ = 0;
   bool fired_ = false;
+  QPointer<ChildForm> waited_;
 };
+
+// A window that waits, as a row of the matrix.
+struct BusyCase {
+  const char* name;
+  int kind;
+  bool machineAdd;  // the program test is offered
+  // The wait holds the user-interface thread in plain exchanges: the second request waits in
+  // the queue and reaches an idle window once the handler has returned.
+  bool queued;
+  // Opens the window (unless the wait is its opening), makes it ready and says when the
+  // second request fires.
+  std::function<void(BusyWindowRig&)> prepare;
+  // Starts the wait: a click of the window's button, a tick of its timer, or its menu item.
+  std::function<void(BusyWindowRig&)> start;
+  // What the wait did with the data it shares, checked once all is done (may be empty).
+  std::function<void(BusyWindowRig&)> check;
+};
+
+inline void PrintTo(const BusyCase& c, std::ostream* out) { *out << c.name; }
+
+// The waits in a loop of the window's own that keeps the user interface alive.
+const std::vector<BusyCase>& LoopWaits();
+// The waits inside a message box of the handler, or in plain exchanges.
+const std::vector<BusyCase>& BoxAndExchangeWaits();
+
+// What every second request has left once all is done. `queued`: the wait held the
+// user-interface thread in plain exchanges, so the request reached the window only once its
+// handler had returned and the window was idle.
+inline void ExpectSecondRequestHandled(BusyWindowRig& rig, bool queued) {
+  EXPECT_LE(rig.mostLoaded[rig.window], 1) << "a second instance of " << rig.window;
+  if (!rig.sharingWindow.empty()) {
+    EXPECT_LE(rig.mostLoaded[rig.sharingWindow], 1);
+  }
+  const int questions = rig.questionCode.empty() ? 0 : rig.asked[rig.questionCode];
+  switch (rig.second) {
+    case Second::CloseKeyThenItem:
+      if (queued) {
+        // The close reached the idle window and closed it at once; the item that followed
+        // opened the window anew, not a second one.
+        EXPECT_EQ(rig.waited(), nullptr);
+        EXPECT_EQ(rig.loaded(rig.window), 1);
+        break;
+      }
+      [[fallthrough]];
+    case Second::CloseKey:
+    case Second::CloseKeyTwice:
+      // Closed once the handler returned, with its question asked once; the item chosen while
+      // it closed made no new window.
+      EXPECT_EQ(rig.waiting(), nullptr);
+      EXPECT_EQ(rig.loaded(rig.window), 0);
+      if (!rig.questionCode.empty()) {
+        EXPECT_EQ(questions, 1);
+      }
+      break;
+    case Second::SameItem:
+    case Second::SharingItem:
+    case Second::Open:
+    case Second::SaveAs:
+      EXPECT_NE(rig.waiting(), nullptr);
+      EXPECT_EQ(questions, 0);
+      break;
+    case Second::Exit:
+    case Second::ExitTwice:
+      // The program ended once, after the question had its answer.
+      EXPECT_EQ(rig.exits, 1);
+      EXPECT_FALSE(rig.exitInsideQuestion);
+      EXPECT_EQ(rig.main->windows().loadedChildCount(), 0);
+      EXPECT_FALSE(rig.main->isVisible());
+      if (!rig.questionCode.empty()) {
+        EXPECT_EQ(questions, 1);
+      }
+      break;
+  }
+  if (rig.second != Second::Exit && rig.second != Second::ExitTwice) {
+    EXPECT_EQ(rig.exits, 0);
+  }
+}
 
 }  // namespace tavrin::test

@@ -1,7 +1,9 @@
-// A second request that arrives while a window waits in a loop of its own that keeps the
-// user interface alive (the waveform window's sampling and read-back, a step program's move
-// and TIM waits): each request either waits for the handler or acts at once. None is
-// dropped, asks a question twice, makes a second window or touches freed memory.
+// A second request that arrives while a window waits in one of its own handlers: each request
+// either waits for the handler or acts at once. None is dropped, asks a question twice, makes
+// a second window or touches freed memory. This file has the waits in a loop of the window's
+// own that keeps the user interface alive (the waveform window's sampling and read-back, a
+// step program's move and TIM waits); busy_modal_test.cpp those inside a box or in plain
+// exchanges.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -31,16 +33,7 @@ using test::BusyWindowRig;
 using test::MenuItem;
 using test::Second;
 
-struct BusyCase {
-  const char* name;
-  int kind;
-  // Opens the window, makes it ready and says when the second request fires.
-  std::function<void(BusyWindowRig&)> prepare;
-  // Starts the wait, as a click of the window's button.
-  std::function<void(BusyWindowRig&)> start;
-  // What the wait did with the data it shares, checked once all is done (may be empty).
-  std::function<void(BusyWindowRig&)> check;
-};
+using test::BusyCase;
 
 // ------------------------------------------------------------------ the waveform window
 
@@ -138,38 +131,44 @@ void StartRun(BusyWindowRig& rig) { rig.press(rig.waiting(), "Command3D1(0)"); }
 // it while the window stays.
 void CheckTestMode(BusyWindowRig& rig) {
   const char mode = rig.amp->model<ampsim::StepProgramsModel>().testMode;
-  if (rig.waiting()) return;
-  EXPECT_EQ(mode, '0');
+  if (!rig.waiting()) {
+    EXPECT_EQ(mode, '0');
+  }
 }
 
-const BusyCase kBusyCases[] = {
-    {"WaveformSampling", 1,
+}  // namespace
+
+namespace test {
+
+const std::vector<BusyCase>& LoopWaits() {
+  static const std::vector<BusyCase> cases = {
+    {"WaveformSampling", 1, false, false,
      [](BusyWindowRig& rig) {
        PrepareWaveform(rig);
        // The second status poll after the start: the amplifier is still sampling.
        rig.fireAtRequest("0604", 3);
      },
      StartSampling, CheckSamples},
-    {"WaveformReadBack", 1,
+    {"WaveformReadBack", 1, false, false,
      [](BusyWindowRig& rig) {
        PrepareWaveform(rig);
        rig.fireAtRequest("0606", 10);
      },
      StartSampling, CheckSamples},
-    {"WaveformReadBackKind13", 13,
+    {"WaveformReadBackKind13", 13, false, false,
      [](BusyWindowRig& rig) {
        PrepareWaveform(rig);
        rig.fireAtRequest("0606", 10);
      },
      StartSampling, CheckSamples},
-    {"StepMove", 1,
+    {"StepMove", 1, false, false,
      [](BusyWindowRig& rig) {
        PrepareStepRun(rig, "MOV(5)\r\nSPN(1)\r\n");
        rig.amp->model<ampsim::StepProgramsModel>().movePolls = 6;
        rig.fireAtRequest("0415", 2);
      },
      StartRun, CheckTestMode},
-    {"StepTim", 1,
+    {"StepTim", 1, false, false,
      [](BusyWindowRig& rig) {
        PrepareStepRun(rig, "TIM(1)\r\nSPN(1)\r\n");
        rig.onRequest = [&rig](const ampsim::Request& r) {
@@ -178,66 +177,47 @@ const BusyCase kBusyCases[] = {
        rig.fireAtRequest("0412", 2);
      },
      StartRun, CheckTestMode},
-};
+  };
+  return cases;
+}
 
-void PrintTo(const BusyCase& c, std::ostream* out) { *out << c.name; }
+}  // namespace test
+
+namespace {
 
 class BusyWindow : public ::testing::TestWithParam<std::tuple<BusyCase, Second>> {
  protected:
-  BusyWindow() : rig(std::get<0>(GetParam()).kind) { rig.second = std::get<1>(GetParam()); }
+  BusyWindow() : rig(std::get<0>(GetParam()).kind, std::get<0>(GetParam()).machineAdd) {
+    rig.second = std::get<1>(GetParam());
+  }
   BusyWindowRig rig;
 };
 
 TEST_P(BusyWindow, TheSecondRequestWaitsOrActsAndIsNeverLost) {
   const BusyCase& c = std::get<0>(GetParam());
-  const Second second = std::get<1>(GetParam());
   c.prepare(rig);
   if (HasFatalFailure()) return;
+  rig.noteWaited();
   c.start(rig);
+  rig.noteWaited();
   rig.flush();
   ASSERT_TRUE(rig.fired()) << "the wait never reached the moment of the second request";
-
-  EXPECT_LE(rig.mostLoaded[rig.window], 1) << "a second instance of " << rig.window;
-  if (!rig.sharingWindow.empty()) EXPECT_LE(rig.mostLoaded[rig.sharingWindow], 1);
-  const int questions = rig.questionCode.empty() ? 0 : rig.asked[rig.questionCode];
-  switch (second) {
-    case Second::CloseKey:
-    case Second::CloseKeyTwice:
-    case Second::CloseKeyThenItem:
-      // Closed once the handler returned, with its question asked once; the item chosen while
-      // it closed made no new window.
-      EXPECT_EQ(rig.waiting(), nullptr);
-      EXPECT_EQ(rig.loaded(rig.window), 0);
-      if (!rig.questionCode.empty()) EXPECT_EQ(questions, 1);
-      break;
-    case Second::SameItem:
-    case Second::SharingItem:
-    case Second::Open:
-    case Second::SaveAs:
-      EXPECT_NE(rig.waiting(), nullptr);
-      EXPECT_EQ(questions, 0);
-      break;
-    case Second::Exit:
-    case Second::ExitTwice:
-      // The program ended once, after the question had its answer.
-      EXPECT_EQ(rig.exits, 1);
-      EXPECT_FALSE(rig.exitInsideQuestion);
-      EXPECT_EQ(rig.main->windows().loadedChildCount(), 0);
-      EXPECT_FALSE(rig.main->isVisible());
-      if (!rig.questionCode.empty()) EXPECT_EQ(questions, 1);
-      break;
-  }
-  if (second != Second::Exit && second != Second::ExitTwice) EXPECT_EQ(rig.exits, 0);
+  test::ExpectSecondRequestHandled(rig, c.queued);
   if (c.check) c.check(rig);
 }
 
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<BusyCase, Second>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + test::SecondName(std::get<1>(info.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(Matrix, BusyWindow,
-                         ::testing::Combine(::testing::ValuesIn(kBusyCases),
+                         ::testing::Combine(::testing::ValuesIn(test::LoopWaits()),
                                             ::testing::ValuesIn(test::EverySecond())),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  test::SecondName(std::get<1>(info.param));
-                         });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(ModalMatrix, BusyWindow,
+                         ::testing::Combine(::testing::ValuesIn(test::BoxAndExchangeWaits()),
+                                            ::testing::ValuesIn(test::EverySecond())),
+                         CaseName);
 
 }  // namespace
 }  // namespace tavrin
