@@ -87,6 +87,9 @@ class ChildForm : public QWidget {
   // The window has asked to close itself (closeForm) or holds a close: its timers and
   // activation work stop, and it is not shown again.
   bool closing() const { return closing_; }
+  // On its way out: closing, or its closing steps run. It is not shown, opened into or saved
+  // from any more.
+  bool leaving() const { return closing_ || closePending(); }
 
   // Marks a handler of the window as running for as long as it lives.
   class HandlerScope {

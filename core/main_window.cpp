@@ -244,7 +244,7 @@ void mdimain_frm::fileMenu(int index) {
   ChildForm* active = windows_->activeForm();
   auto* file = dynamic_cast<FileWindow*>(active);
   // A window on its way out opens and saves nothing more.
-  if (!file || active->closing() || active->closePending()) return;
+  if (!file || active->leaving()) return;
   // The dialog and the routines run as the window's handlers: a close meanwhile waits for them.
   ChildForm::HandlerScope scope(active);
   const std::string ext = file->fileExtension();

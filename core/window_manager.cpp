@@ -43,7 +43,7 @@ QWidget* MdiWindowManager::findWindow(const std::string& name) const {
 QWidget* MdiWindowManager::showWindow(const std::string& name) {
   if (auto* open = static_cast<ChildForm*>(findWindow(name))) {
     // A window on its way out is left to close: its run may still use what it shares.
-    if (!open->closing() && !open->closePending()) {
+    if (!open->leaving()) {
       area_->setActiveSubWindow(open->frame());
       open->frame()->raise();
     }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -122,26 +123,19 @@ void TestModeForm::Form_Activate() {
 }
 
 void TestModeForm::enter() {
-  if (Activated != 0 || entering_ || waitingForEntry_ || closing()) return;
   TestModeEntries& entries = app().state<TestModeEntries>();
-  if (entries.entering && entries.entering != this) {
-    waitingForEntry_ = true;
+  const bool queued = std::find(entries.waiting.begin(), entries.waiting.end(), this) != entries.waiting.end();
+  if (Activated != 0 || closing() || entries.entering == this || queued) return;
+  if (entries.entering) {
     entries.waiting.push_back(this);
     return;
   }
-  entering_ = true;
   entries.entering = this;
   runOrClose([this] { return EnterTestMode(); });
   entries.entering = nullptr;
-  entering_ = false;
   // The waiting entries run from the event loop, each as a handler of its own window.
-  for (const QPointer<TestModeForm>& w : std::exchange(entries.waiting, {})) {
-    if (!w) continue;
-    QTimer::singleShot(0, w, [w] {
-      w->waitingForEntry_ = false;
-      w->enter();
-    });
-  }
+  for (const QPointer<TestModeForm>& w : std::exchange(entries.waiting, {}))
+    if (w) QTimer::singleShot(0, w, [w] { w->enter(); });
 }
 
 void TestModeForm::Form_Unload(bool& cancel) {

@@ -222,8 +222,6 @@ class TestModeForm : public ExchangeForm {
  private:
   // Runs the entry of the first activation, or queues it behind another window's entry.
   void enter();
-  bool entering_ = false;
-  bool waitingForEntry_ = false;
   bool keyPreview_ = false;
   bool forwarding_ = false;
   std::map<QObject*, std::function<bool()>> entryBoxes_;
