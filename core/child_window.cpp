@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "core/amplifier_holds.h"
 #include "core/app.h"
 #include "core/serial_link.h"
 #include "core/texts.h"
@@ -56,11 +57,13 @@ bool ChildForm::unloading() {
     case CloseState::Open:
     case CloseState::Held: break;
   }
-  if (handlersRunning_ > 0) {
+  if (mustHoldClose()) {
     if (closeState_ != CloseState::Held) {
       closeState_ = CloseState::Held;
       closing_ = true;
       stopForClose();
+      // Held for the link alone: no handler's end will carry it out.
+      if (handlersRunning_ == 0) carryOutHeldClose();
     }
     return false;
   }
@@ -76,6 +79,8 @@ bool ChildForm::unloading() {
   } else {
     closeState_ = CloseState::Closed;
     for (QTimer* t : timers_) t->stop();
+    // What the window held the amplifier for has been ended by its closing steps.
+    setHoldsAmplifier(false);
   }
   const bool closedNow = closed();
   emit closeEnded(closedNow);
@@ -95,19 +100,35 @@ ChildForm::HandlerScope::~HandlerScope() {
   if (form_ && --form_->handlersRunning_ == 0 && form_->closeHeld()) form_->carryOutHeldClose();
 }
 
+bool ChildForm::mustHoldClose() const {
+  return handlersRunning_ > 0 || (closeExchanges() && app_.link().busy());
+}
+
 void ChildForm::carryOutHeldClose() {
   // From the event loop, where no code of the window is on the stack any more. The call is
   // delivered to the frame (or the application), never to the window itself: a call to the
   // window would count as one of its handlers.
   QObject* carrier = frame() ? static_cast<QObject*>(frame()) : QCoreApplication::instance();
-  QTimer::singleShot(0, carrier, [form = QPointer<ChildForm>(this)] {
+  auto carry = [form = QPointer<ChildForm>(this)] {
     // A normal close has carried it out meanwhile, or a handler has started again and its end
     // carries it out.
     if (!form || !form->closeHeld() || form->handlersRunning_ > 0) return;
+    // An exchange has begun again since.
+    if (form->mustHoldClose()) return form->carryOutHeldClose();
     if (QMdiSubWindow* f = form->frame()) f->close();
     else form->close();
-  });
+  };
+  if (closeExchanges()) WhenLinkIdle(app_, carrier, carry);
+  else QTimer::singleShot(0, carrier, carry);
 }
+
+void ChildForm::setHoldsAmplifier(bool holds) {
+  AmplifierHolds& holders = app_.state<AmplifierHolds>();
+  if (holds) holders.hold(this);
+  else holders.release(this);
+}
+
+bool ChildForm::holdsAmplifier() const { return app_.state<AmplifierHolds>().holds(this); }
 
 bool ToolApplication::notify(QObject* receiver, QEvent* event) {
   // The window the receiver belongs to, if any; its own deletion is no handler of it.

@@ -91,6 +91,12 @@ class ChildForm : public QWidget {
   // from any more.
   bool leaving() const { return closing_ || closePending(); }
 
+  // The window holds the amplifier: it is in test mode, or its run, sampling, read-back or
+  // stream is under way (see AmplifierHolds). The hold ends by itself once the window has
+  // closed.
+  void setHoldsAmplifier(bool holds);
+  bool holdsAmplifier() const;
+
   // Marks a handler of the window as running for as long as it lives.
   class HandlerScope {
    public:
@@ -123,6 +129,12 @@ class ChildForm : public QWidget {
   // A close is held because a handler of the window still runs: a handler that waits (a run,
   // a sampling) is told to stop here, without exchanges of its own, so that the close follows.
   virtual void stopForClose() {}
+  // Whether the window's closing steps exchange with the amplifier. Such a close is carried
+  // out only while no exchange is under way: one that arrives inside another window's
+  // exchange (its reply check's message box, say) is held until that exchange has ended, so
+  // that what the closing sends never runs inside it, nor is skipped. By default, a window
+  // that holds the amplifier.
+  virtual bool closeExchanges() const { return holdsAmplifier(); }
 
   // A timer of the window (Timer1 ...), stopped whenever the window closes itself.
   QTimer* makeTimer(const std::string& name, int intervalMs);
@@ -148,8 +160,12 @@ class ChildForm : public QWidget {
   int handlersRunning_ = 0;
   std::vector<QTimer*> timers_;
 
-  // Closes the window from the event loop once its last handler has returned.
+  // Closes the window from the event loop once its last handler has returned and, when its
+  // closing exchanges, the link is idle.
   void carryOutHeldClose();
+  // The close must wait: a handler of the window runs, or its closing exchanges while an
+  // exchange is under way.
+  bool mustHoldClose() const;
 
  protected:
   // A window outside the document area runs the same closing steps.

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/amplifier_holds.h"
 #include "core/app.h"
 #include "core/child_window.h"
 #include "core/helpers.h"
@@ -46,6 +47,10 @@ mdimain_frm::mdimain_frm(App& app) : app_(app), area_(new QMdiArea(this)) {
   exitProgram = [] { QCoreApplication::exit(0); };
   buildMenus();
   resize(1024, 768);
+  // The station holds still while a window holds the amplifier; the kinds without stations
+  // never offer the item.
+  connect(&app_.state<AmplifierHolds>(), &AmplifierHolds::changed, this,
+          [this](bool held) { setItemEnabled(2, 1, !held && app_.kind().isStation()); });
 }
 
 mdimain_frm::~mdimain_frm() {

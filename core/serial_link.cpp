@@ -1,6 +1,7 @@
 #include "core/serial_link.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/app.h"
 #include "core/texts.h"
@@ -39,6 +40,16 @@ std::string ReplyFrame(std::string_view stationChar, char letter, std::string_vi
 
 SerialLink::SerialLink(App& app) : app_(app) {
   if (app_.platform.port) app_.platform.port->setEventHandler([this](int event) { OnComm(event); });
+}
+
+void SerialLink::endExchange() {
+  busy_ = false;
+  for (auto& fn : std::exchange(idleWaiters_, {})) fn();
+}
+
+void SerialLink::whenIdle(std::function<void()> fn) {
+  if (busy_) idleWaiters_.push_back(std::move(fn));
+  else fn();
 }
 
 void SerialLink::SendRequest(const std::string& command, const std::string& data) {

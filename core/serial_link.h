@@ -3,8 +3,10 @@
 // with a per-character time limit, resends after bad replies, line recovery after a
 // silence, and giving up after three failures.
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin {
 
@@ -50,7 +52,12 @@ class SerialLink {
   bool busy() const { return busy_; }
   // The length the last ReceiveReply was asked for, without the station character.
   int lastExpectedLength() const { return lastExpected_; }
-  void endExchange() { busy_ = false; }
+  // Ends the exchange and tells those waiting for an idle link, in the order they asked.
+  void endExchange();
+  // Calls fn once no exchange is under way: at once when none is, else from the end of the
+  // current one. It runs inside the code that ended the exchange, so it must not exchange
+  // itself; WhenLinkIdle (core/amplifier_holds.h) posts work that does to the event loop.
+  void whenIdle(std::function<void()> fn);
 
   // The port's event handler: a receive overflow discards both buffers, writes EOT and shows
   // message "0050" once, until the streamed sampling clears OverflowShown again.
@@ -65,6 +72,7 @@ class SerialLink {
   int overflowShown_ = 0;
   bool busy_ = false;
   int lastExpected_ = 0;
+  std::vector<std::function<void()>> idleWaiters_;
 };
 
 }  // namespace tavrin

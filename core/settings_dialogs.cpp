@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/amplifier_holds.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/main_caption.h"
@@ -197,6 +198,10 @@ void staset_frm::Form_Load() {
   if (stored < 0 || stored >= static_cast<int>(StationNames.size()))
     throw RuntimeFailure(kSubscriptOutOfRange, "stored station outside the list");
   Combo1->setCurrentIndex(stored);
+  // A new station would take the end of a run away from the amplifier it began on.
+  AmplifierHolds& holds = app().state<AmplifierHolds>();
+  Command3D1[0]->setEnabled(!holds.any());
+  connect(&holds, &AmplifierHolds::changed, this, [this](bool held) { Command3D1[0]->setEnabled(!held); });
 }
 
 void staset_frm::Command3D1_Click(int index) {
@@ -204,6 +209,7 @@ void staset_frm::Command3D1_Click(int index) {
     closeForm();
     return;
   }
+  if (app().state<AmplifierHolds>().any()) return;
   bool ok = Trap(app(), [this] {
     int station = Combo1->currentIndex();
     WriteSettingRecords(app().filePath("stafix.dat"), {{1, station}});

@@ -117,7 +117,10 @@ class BusyWindowRig : public Rig {
       if (question) questionOpen = false;
     };
   }
-  ~BusyWindowRig() { main.reset(); }
+  ~BusyWindowRig() {
+    if (main->windows().loadedChildCount() == 0) expectAtRest();
+    main.reset();
+  }
 
   // The second request goes out once the amplifier has received the n-th request of `key`
   // from now on; it reaches the tool with the next events the tool processes.

@@ -137,7 +137,10 @@ class GraphMainWindowRig : public Rig {
     main = ShowMainWindow(*app);
     QApplication::processEvents();
   }
-  ~GraphMainWindowRig() { main.reset(); }
+  ~GraphMainWindowRig() {
+    if (main->windows().loadedChildCount() == 0) expectAtRest();
+    main.reset();
+  }
   ampsim::GraphsModel& model() { return amp->model<ampsim::GraphsModel>(); }
 
   graph_frm* openWaveformWindow() {

@@ -48,6 +48,12 @@ class Rig {
   std::string file(const std::string& name) const { return dir.path() + name; }
   // Message codes shown so far.
   std::vector<std::string> messages() const { return boxes.codes(); }
+  // Once every window has closed, what any window started on the amplifier has been ended:
+  // the rigs that host windows check this as they end, when no window is left open. A test
+  // that keeps a window's closing from reaching the amplifier on purpose (a cut line, a
+  // refused leave) clears restExpected.
+  void expectAtRest() const;
+  bool restExpected = true;
 
   TempDir dir;
   FakeClock clock;

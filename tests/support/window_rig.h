@@ -45,6 +45,7 @@ class WindowRig : public Rig {
     app->menus = &menus;
   }
   ~WindowRig() {
+    if (windows.loadedChildCount() == 0) expectAtRest();
     app->windows = nullptr;
     app->menus = nullptr;
   }

@@ -4,6 +4,10 @@
 #include "core/helpers.h"
 #include "platform/data_files.h"
 #include "tools/ampsim/frame.h"
+#include "tools/ampsim/graphs_model.h"
+#include "tools/ampsim/point_programs_model.h"
+#include "tools/ampsim/step_programs_model.h"
+#include "tools/ampsim/test_operation_model.h"
 
 namespace ampsim {
 
@@ -147,6 +151,20 @@ void InstallDefaultModels(Amplifier& amp) {
   InstallPositionTablesModel(amp);
   InstallPointProgramsModel(amp);
   InstallGraphsModel(amp);
+}
+
+std::string Amplifier::unrest() {
+  std::string out;
+  auto add = [&out](const std::string& what) { out += (out.empty() ? "" : ", ") + what; };
+  const TestOperationModel& test = model<TestOperationModel>();
+  if (test.mode != 0 && test.mode != 3) add("test mode " + std::to_string(test.mode));
+  if (test.running()) add("motor running");
+  const GraphsModel& graphs = model<GraphsModel>();
+  if (graphs.streaming) add("waveform stream");
+  if (graphs.armed) add("sampling armed");
+  if (char mode = model<StepProgramsModel>().testMode; mode != '0') add(std::string("step-program test mode ") + mode);
+  if (char mode = model<PointProgramsModel>().testMode; mode != '0') add(std::string("program test mode ") + mode);
+  return out;
 }
 
 }  // namespace ampsim

@@ -99,6 +99,12 @@ class Amplifier {
   std::string identification = "TRV-X1300    A1 ";
   void setVariant(const std::string& variant) { identification.replace(13, 2, variant); }
 
+  // What the amplifier is still doing that a window started: "" when it is at rest, else
+  // the things left running, such as "test mode 2", "motor running", "waveform stream",
+  // "sampling armed", "step-program test mode 2" or "program test mode 5". Motor-less
+  // operation (test mode 3) counts as at rest: it is meant to go on after its window closes.
+  std::string unrest();
+
   std::vector<Request> log;  // every request answered or not, in order
   int framesReceived = 0;
   int eotsReceived = 0;

@@ -229,6 +229,7 @@ void InstallGraphsModel(Amplifier& amp) {
     if (!Executes(r)) return Reply::Error();
     auto& m = a.model<GraphsModel>();
     ++m.starts;
+    m.armed = true;
     Record(a, m);
     const bool triggered = m.triggerSetup.size() == 4 && m.triggerSetup.substr(2) != "FF";
     for (int s : m.statusesAfterStart)
@@ -247,12 +248,15 @@ void InstallGraphsModel(Amplifier& amp) {
     if (!Executes(r)) return Reply::Error();
     auto& m = a.model<GraphsModel>();
     ++m.stops;
+    m.armed = false;
     m.statuses.clear();
     return Reply::Data("");
   });
   amp.on("0608", [](Amplifier& a, const Request& r) {
     if (!Executes(r)) return Reply::Error();
-    ++a.model<GraphsModel>().cancels;
+    auto& m = a.model<GraphsModel>();
+    ++m.cancels;
+    m.armed = false;
     return Reply::Data("");
   });
   amp.on("0610", [](Amplifier& a, const Request& r) {

@@ -52,6 +52,8 @@ struct GraphsModel {
   int divider = -1;
   std::string triggerSetup;  // position digit, edge digit, trigger code
   int starts = 0, stops = 0, cancels = 0;
+  // A sampling was started and has been neither stopped nor cancelled since.
+  bool armed = false;
 
   // The status polls answer these, front first; then 0 (no sampling in progress). A start
   // queues statusesAfterStart.
