@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "core/amplifier_holds.h"
 #include "core/serial_link.h"
 #include "core/texts.h"
 #include "core/window_manager.h"
@@ -276,6 +277,71 @@ TEST_F(ChildWindowTest, HostedWindowKeepsItsScreenSize) {
     form->closeForm();
     settle();
   }
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A window that holds the amplifier closes only while no exchange is under way: a close that
+// arrives inside another window's exchange (its reply check's box) is held until that
+// exchange has ended, and its closing steps then run once. A window that holds nothing closes
+// at once, as before; either way the hold ends with the close.
+TEST_F(ChildWindowTest, AHolderClosesOnceTheExchangeUnderWayHasEnded) {
+  auto* holder = static_cast<ChildForm*>(windows.showWindow("a_frm"));
+  auto* plain = static_cast<ChildForm*>(windows.showWindow("b_frm"));
+  holder->setHoldsAmplifier(true);
+  EXPECT_TRUE(rig.app->state<AmplifierHolds>().any());
+
+  rig.app->link().SendRequest("05", "00");  // another window's exchange begins
+  EXPECT_EQ(MdiWindowManager::closeWindow(plain), CloseOutcome::Closed);
+  EXPECT_EQ(b.unloads, 1);
+  EXPECT_EQ(MdiWindowManager::closeWindow(holder), CloseOutcome::Pending);
+  EXPECT_TRUE(holder->closeHeld());
+  settle();
+  EXPECT_EQ(a.unloads, 0);
+  EXPECT_TRUE(holder->holdsAmplifier());
+
+  rig.app->link().endExchange();
+  test::RunEventsUntil([&] { return a.unloads != 0; });
+  EXPECT_EQ(a.unloads, 1);
+  EXPECT_FALSE(rig.app->state<AmplifierHolds>().any());
+  EXPECT_EQ(windows.findWindow("a_frm"), nullptr);
+}
+
+// An exchange that begins again before the held close's turn is waited for as well.
+TEST_F(ChildWindowTest, AHeldCloseWaitsForEveryExchangeThatBeginsBeforeItsTurn) {
+  auto* holder = static_cast<ChildForm*>(windows.showWindow("a_frm"));
+  holder->setHoldsAmplifier(true);
+  rig.app->link().SendRequest("05", "00");
+  EXPECT_EQ(MdiWindowManager::closeWindow(holder), CloseOutcome::Pending);
+  rig.app->link().endExchange();
+  rig.app->link().SendRequest("05", "00");  // before the event loop comes round
+  settle();
+  settle();
+  EXPECT_EQ(a.unloads, 0);
+  rig.app->link().endExchange();
+  test::RunEventsUntil([&] { return a.unloads != 0; });
+  EXPECT_EQ(a.unloads, 1);
+}
+
+// A window deleted without closing lets go too, and each change of "some window holds the
+// amplifier" is told once.
+TEST_F(ChildWindowTest, TheHoldEndsWithTheWindow) {
+  std::vector<bool> told;
+  QObject::connect(&rig.app->state<AmplifierHolds>(), &AmplifierHolds::changed, [&](bool held) { told.push_back(held); });
+  auto* first = static_cast<ChildForm*>(windows.showWindow("a_frm"));
+  auto* second = static_cast<ChildForm*>(windows.showWindow("b_frm"));
+  first->setHoldsAmplifier(true);
+  first->setHoldsAmplifier(true);
+  second->setHoldsAmplifier(true);
+  first->setHoldsAmplifier(false);
+  EXPECT_TRUE(rig.app->state<AmplifierHolds>().any());
+  delete second->frame();
+  EXPECT_FALSE(rig.app->state<AmplifierHolds>().any());
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <sstream>
 
+#include "core/amplifier_holds.h"
 #include "core/app.h"
 #include "core/child_window.h"
 #include "core/main_caption.h"
+#include "core/settings_dialogs.h"
 #include "core/texts.h"
 #include "core/window_manager.h"
 #include "platform/atomic_save.h"
@@ -395,6 +399,55 @@ TEST_F(MainWindowTest, HelpUsesContext10AndUnbuiltWindowsOpenNothing) {
   main->submenu(8, 0)->trigger();
   EXPECT_EQ(main->windows().loadedChildCount(), 0);
 }
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The station holds still while a window holds the amplifier: a run's end must reach the
+// amplifier it began on. The station item and the set button of an open station window are
+// disabled meanwhile and enabled again when the last window lets go; the kinds without
+// stations never offer the item.
+class StationGuardTest : public MainWindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  StationGuardTest() : MainWindowTest(GetParam()) {
+    auto& f = rig.app->state<WindowFactories>();
+    f.add("holder1_frm", [](App& app) { return new ChildForm(app, "holder1_frm"); });
+    f.add("holder2_frm", [](App& app) { return new ChildForm(app, "holder2_frm"); });
+    f.add<staset_frm>("staset_frm");
+    load();
+  }
+  ChildForm* show(const char* name) { return static_cast<ChildForm*>(main->windows().showWindow(name)); }
+};
+
+TEST_P(StationGuardTest, StationItemAndSetButtonFollowTheHolds) {
+  const bool station = KindProfile(GetParam()).isStation();
+  EXPECT_EQ(main->itemEnabled(2, 1), station);
+  auto* stationWindow = static_cast<staset_frm*>(show("staset_frm"));
+  ASSERT_NE(stationWindow, nullptr);
+  stationWindow->Combo1->setCurrentIndex(5);
+  ChildForm* first = show("holder1_frm");
+  ChildForm* second = show("holder2_frm");
+  first->setHoldsAmplifier(true);
+  second->setHoldsAmplifier(true);
+  EXPECT_FALSE(main->itemEnabled(2, 1));
+  EXPECT_FALSE(stationWindow->Command3D1[0]->isEnabled());
+  // Set from the keyboard or by a direct call all the same: nothing changes.
+  stationWindow->Command3D1_Click(0);
+  EXPECT_EQ(rig.app->core.StationNumber, 0);
+
+  first->setHoldsAmplifier(false);
+  EXPECT_FALSE(main->itemEnabled(2, 1));
+  EXPECT_EQ(MdiWindowManager::closeWindow(second), CloseOutcome::Closed);
+  EXPECT_EQ(main->itemEnabled(2, 1), station);
+  EXPECT_TRUE(stationWindow->Command3D1[0]->isEnabled());
+  stationWindow->Command3D1_Click(0);
+  EXPECT_EQ(rig.app->core.StationNumber, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StationGuardTest, ::testing::Values(1, 7, 13), test::KindName());
 
 }  // namespace
 }  // namespace tavrin

@@ -147,11 +147,14 @@ void PtyServer::serve(bool commandsOnStdin) {
       ssize_t n = ::read(master_, buf, sizeof buf);
       if (n > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
+        const int eots = amp_.eotsReceived;
         answer = amp_.receive(std::string(buf, n));
         answersRequest = !answer.empty();
         if (requestLog_) {
           for (; logged_ < amp_.log.size(); ++logged_)
             *requestLog_ << amp_.log[logged_].command << amp_.log[logged_].data << std::endl;
+          // EOT ends a stream: the log shows when it came among the requests.
+          for (int i = eots; i < amp_.eotsReceived; ++i) *requestLog_ << "EOT" << std::endl;
         }
       }
     }

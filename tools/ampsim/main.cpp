@@ -1,6 +1,7 @@
 // ampsim: serves a simulated amplifier on a pseudo-terminal and prints the device path.
 //   ampsim --install DIR [--kind K] [--station N] [--log FILE] [--reply-delay MS]
-// --log writes every request received to FILE, one line each as command code and data.
+// --log writes every request received to FILE, one line each as command code and data, and a
+// line "EOT" for each EOT character.
 // --reply-delay answers every request MS milliseconds late, as a slow line would.
 // Commands on standard input: "alarm <code>", "clear", "silence <n>", "flood", "quit".
 
