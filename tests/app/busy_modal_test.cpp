@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPointer>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -22,6 +25,7 @@
 #include "position_tables/posvk7dx_frm.h"
 #include "programs/point_store.h"
 #include "programs/prgtest_frm.h"
+#include "test_operation/test_mode_form.h"
 #include "tests/app/busy_window_rig.h"
 #include "tools/ampsim/parameter_model.h"
 #include "tools/ampsim/point_programs_model.h"
@@ -314,6 +318,80 @@ void CheckProgramTest(BusyWindowRig& rig) {
   }
 }
 
+// A run the amplifier carries out while its window polls (a feed, a held JOG button, a program
+// under test): the second request arrives during a poll, which holds the user-interface thread
+// in its exchanges, and reaches the window once the poll has returned.
+void PrepareRun(BusyWindowRig& rig, MenuItem item, const std::string& window, MenuItem sharing,
+                const std::string& sharingWindow, const std::string& pollKey) {
+  rig.item = item;
+  rig.window = window;
+  rig.sharing = sharing;
+  rig.sharingWindow = sharingWindow;
+  ASSERT_NE(rig.open(rig.item), nullptr);
+  ASSERT_EQ(rig.messages(), std::vector<std::string>{"0048"});
+  rig.boxes.clear();
+  rig.fireAtRequest(pollKey, 1);
+}
+
+// One tick of the window's first or second poll timer, as the event loop delivers it: as one
+// of its handlers.
+void Tick(BusyWindowRig& rig, int timer) {
+  ChildForm* w = rig.waiting();
+  ASSERT_NE(w, nullptr);
+  ChildForm::HandlerScope scope(w);
+  if (timer == 2) dynamic_cast<TestModeForm&>(*w).Timer2_Timer();
+  else dynamic_cast<ExchangeForm&>(*w).Timer1_Timer();
+}
+
+// A run's window that is open holds the amplifier in its mode, whether it is the window that
+// ran (the close came after its poll) or one its item opened anew; with none open the amplifier
+// has left test mode and stands still.
+void CheckRunMode(BusyWindowRig& rig, int modeWhileOpen) {
+  const auto& test = rig.amp->model<ampsim::TestOperationModel>();
+  EXPECT_EQ(test.mode, rig.waiting() ? modeWhileOpen : 0);
+  if (!rig.waiting()) {
+    EXPECT_FALSE(test.running());
+  }
+}
+
+void CheckProgramTestRun(BusyWindowRig& rig) {
+  EXPECT_EQ(rig.amp->model<ampsim::PointProgramsModel>().testMode, rig.waiting() ? '5' : '0');
+}
+
+void PrepareStepFeedRun(BusyWindowRig& rig) {
+  // The feed moves the axis to the stored points of the point table.
+  PrepareRun(rig, {7, 5}, "stepsend_frm", {8, 3}, "posvk7dx_frm", "2711");
+  if (::testing::Test::HasFatalFailure()) return;
+  auto* w = rig.waiting();
+  w->findChild<QLineEdit*>("Text1")->setText("3");
+  rig.press(w, "Command3D1(0)");
+  rig.flush();
+  ASSERT_TRUE(rig.amp->model<ampsim::TestOperationModel>().running());
+}
+
+void PrepareJogHold(BusyWindowRig& rig) {
+  PrepareRun(rig, {7, 0}, "jogope_frm", {7, 1}, "posope_frm", "2311");
+  if (::testing::Test::HasFatalFailure()) return;
+  auto* forward = rig.waiting()->findChild<QPushButton*>("Command3D2(0)");
+  ASSERT_NE(forward, nullptr);
+  // Held down: the motor turns until the button comes up.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), forward->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(forward, &press);
+  rig.flush();
+  ASSERT_TRUE(rig.amp->model<ampsim::TestOperationModel>().running());
+}
+
+void PrepareProgramTestRun(BusyWindowRig& rig) {
+  rig.item = {7, 6};
+  rig.window = "prgtest_frm";
+  rig.sharing = {9, 0};
+  rig.sharingWindow = "prgope2_frm";
+  ASSERT_NE(rig.open(rig.item), nullptr);
+  ASSERT_EQ(rig.amp->model<ampsim::PointProgramsModel>().testMode, '5');
+  rig.fireAtRequest("5010", 1);
+}
+
 // ------------------------------------------------------------------ the point programs
 
 constexpr StepWord kSpn100 = 0x20000064;
@@ -385,6 +463,31 @@ const std::vector<BusyCase>& BoxAndExchangeWaits() {
      [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 5}, "stepsend_frm", {8, 0}, "posblock_frm"); }, OpenTheWindow,
      [](BusyWindowRig& r) { CheckTestMode(r, 5); }},
     {"ProgramTestEntry", 13, true, false, PrepareProgramTest, OpenTheWindow, CheckProgramTest},
+    // The station kinds' test windows.
+    {"JogEntryKind7", 7, false, false,
+     [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 0}, "jogope_frm", {7, 1}, "posope_frm"); }, OpenTheWindow,
+     [](BusyWindowRig& r) { CheckOneTestMode(r, 1, "0043"); }},
+    {"PositioningEntryKind7", 7, false, false,
+     [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 1}, "posope_frm", {7, 0}, "jogope_frm"); }, OpenTheWindow,
+     [](BusyWindowRig& r) { CheckOneTestMode(r, 2, "0044"); }},
+    {"StepFeedEntryKind7", 7, false, false,
+     [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 5}, "stepsend_frm", {8, 3}, "posvk7dx_frm"); }, OpenTheWindow,
+     [](BusyWindowRig& r) { CheckTestMode(r, 5); }},
+    {"JogEntryKind13", 13, false, false,
+     [](BusyWindowRig& r) {
+       PrepareTestWindow(r, {7, 0}, "jogope2_frm", {7, 3}, "doout_frm");
+       // Its entry shows its own notice in place of the confirmation.
+       r.fireInBox("0098");
+     },
+     OpenTheWindow,
+     [](BusyWindowRig& r) { CheckOneTestMode(r, 1, "0043"); }},
+    // Runs the amplifier carries out while their window polls.
+    {"StepFeedRunKind7", 7, false, true, PrepareStepFeedRun, [](BusyWindowRig& r) { Tick(r, 2); },
+     [](BusyWindowRig& r) { CheckRunMode(r, 5); }},
+    {"JogHoldKind7", 7, false, true, PrepareJogHold, [](BusyWindowRig& r) { Tick(r, 2); },
+     [](BusyWindowRig& r) { CheckRunMode(r, 1); }},
+    {"ProgramTestRunKind13", 13, true, true, PrepareProgramTestRun, [](BusyWindowRig& r) { Tick(r, 1); },
+     CheckProgramTestRun},
     {"PointProgramWriteAll", 13, false, false, PrepareProgramWrite,
      [](BusyWindowRig& r) { StartWithButton(r, "Command3D1(1)"); }, CheckProgramWrite},
   };

@@ -24,11 +24,14 @@
 
 #include "core/child_window.h"
 #include "core/main_window.h"
+#include "core/serial_link.h"
 #include "core/window_manager.h"
 #include "platform/message_boxes.h"
 #include "tests/app/every_window.h"
 #include "tests/support/rig.h"
 #include "tests/support/user_input.h"
+#include "tools/ampsim/connect.h"
+#include "tools/ampsim/graphs_model.h"
 
 namespace tavrin::test {
 
@@ -77,6 +80,17 @@ class BusyWindowRig : public Rig {
  public:
   explicit BusyWindowRig(int kind, bool machineAdd = false) : Rig(kind) {
     if (KindProfile(kind).isStation()) app->core.StationNumber = 0;
+    tavrin::FakeSerialPort* line = &port;
+    if (KindProfile(kind).streamsWaveform()) {
+      // The kind's waveform arrives as a stream of records while the clock advances.
+      streaming = std::make_unique<ampsim::StreamingSerialPort>(clock, *amp);
+      streaming->setSettings("9600,E,8,1");
+      streaming->open(1);
+      ampsim::Attach(*streaming, *amp);
+      streaming->setEventHandler([this](int event) { app->link().OnComm(event); });
+      app->platform.port = streaming.get();
+      line = streaming.get();
+    }
     RegisterEveryWindow(app->state<WindowFactories>());
     FillUnitTables(*app);
     main = std::make_unique<mdimain_frm>(*app);
@@ -91,8 +105,8 @@ class BusyWindowRig : public Rig {
     }
     main->show();
     // Every request passes here: the moment of the second request, and a count of instances.
-    auto forward = port.peer;
-    port.peer = [this, forward](const std::string& bytes) {
+    auto forward = line->peer;
+    line->peer = [this, forward](const std::string& bytes) {
       const std::size_t before = amp->log.size();
       forward(bytes);
       noteInstances();
@@ -120,6 +134,17 @@ class BusyWindowRig : public Rig {
   ~BusyWindowRig() {
     if (main->windows().loadedChildCount() == 0) expectAtRest();
     main.reset();
+    if (streaming) app->platform.port = &port;
+  }
+
+  // Closes every window that is left, answering each closing question with the answer that
+  // lets the window close, as a user who ends the session does.
+  void closeEverything() {
+    for (int i = 0; i < 5 && main->windows().loadedChildCount() > 0; ++i) {
+      main->windows().closeAll();
+      flush();
+    }
+    EXPECT_EQ(main->windows().loadedChildCount(), 0) << "a window stays open";
   }
 
   // The second request goes out once the amplifier has received the n-th request of `key`
@@ -189,6 +214,8 @@ class BusyWindowRig : public Rig {
   bool questionOpen = false;
   bool exitInsideQuestion = false;
   std::unique_ptr<mdimain_frm> main;
+  // The line of the streaming kind.
+  std::unique_ptr<ampsim::StreamingSerialPort> streaming;
 
  private:
   void noteInstances() {

@@ -102,6 +102,13 @@ void CheckSamples(BusyWindowRig& rig) {
   EXPECT_EQ(w->Panel3D10->text().toStdString(), "");
 }
 
+// A stream that the second request did not stop has run to its end; any other has been told
+// to stop with EOT. Either way no stream runs any more.
+void CheckStream(BusyWindowRig& rig) {
+  EXPECT_FALSE(rig.amp->model<ampsim::GraphsModel>().streaming);
+  EXPECT_GE(rig.amp->eotsReceived, 1);
+}
+
 // ------------------------------------------------------------------ the step-program run
 
 void PrepareStepRun(BusyWindowRig& rig, const std::string& program) {
@@ -161,6 +168,13 @@ const std::vector<BusyCase>& LoopWaits() {
        rig.fireAtRequest("0606", 10);
      },
      StartSampling, CheckSamples},
+    {"WaveformStreamKind4", 4, false, false,
+     [](BusyWindowRig& rig) {
+       PrepareWaveform(rig);
+       // The stream's start: the request reaches the tool while the records come in.
+       rig.fireAtRequest("0610", 1);
+     },
+     StartSampling, CheckStream},
     {"StepMove", 1, false, false,
      [](BusyWindowRig& rig) {
        PrepareStepRun(rig, "MOV(5)\r\nSPN(1)\r\n");
@@ -204,6 +218,9 @@ TEST_P(BusyWindow, TheSecondRequestWaitsOrActsAndIsNeverLost) {
   ASSERT_TRUE(rig.fired()) << "the wait never reached the moment of the second request";
   test::ExpectSecondRequestHandled(rig, c.queued);
   if (c.check) c.check(rig);
+  // Whatever the request did, once every window has closed the amplifier is at rest (the
+  // rig checks it as it ends).
+  rig.closeEverything();
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<BusyCase, Second>>& info) {
