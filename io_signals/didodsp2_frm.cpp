@@ -5,7 +5,6 @@
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
-#include "io_signals/free_pins.h"
 #include "io_signals/signal_maps.h"
 #include "monitoring/diagnosis_values.h"
 #include "platform/failure.h"
@@ -40,7 +39,7 @@ void didodsp2_frm::Form_Load() {
 
   tables_ = SignalTables{};
   ReadPinTables(app().core.SystemFilePath, app().core.ModelKind, kRows, tables_);
-  SharedFreePins(app()).clear();
+  freePins.clear();
   ReadFunctionTables(app().core.SystemFilePath, app().core.ModelKind, kRows, tables_);
   for (bool input : {true, false}) {
     auto& names = input ? InputFunctionNames : OutputFunctionNames;
@@ -91,7 +90,6 @@ bool didodsp2_frm::readPinFunctions() {
   auto direction = params_.read(kDirectionParam);
   if (!direction) return false;
   const int d = LeadingHex(MidText(*direction, 3, 4));
-  FreePins& free = SharedFreePins(app());
   for (bool input : {true, false}) {
     const auto& pins = input ? tables_.inputPins : tables_.outputPins;
     auto& names = input ? InputPinNames : OutputPinNames;
@@ -112,7 +110,7 @@ bool didodsp2_frm::readPinFunctions() {
           codes[i] = code;
         }
       } else if (CountsOnSide(pin.pinName, d, input)) {
-        free.side(input).append(pin.pinName);
+        freePins.side(input).append(pin.pinName);
       }
     }
   }

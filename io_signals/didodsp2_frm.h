@@ -2,14 +2,16 @@
 // The DI/DO status display of model kind 13. Besides the live state of every connector pin
 // it shows beside each pin the short name of the signal function that the amplifier's pin
 // parameters put on it. The pin functions are read once, at the first activation, which also
-// rebuilds the shared free-pin lists; the layout (pin names and functions) is set then, and
-// every 200 ms tick only lights the pins. The DI pins light from the first tick on; the DO
-// side's first exchange primes and ends the first tick.
+// lists the pins without a function in the display's own free-pin lists (the assignment
+// window's lists are its own and stay as its edits left them); the layout (pin names and
+// functions) is set then, and every 200 ms tick only lights the pins. The DI pins light from
+// the first tick on; the DO side's first exchange primes and ends the first tick.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "io_signals/free_pins.h"
 #include "io_signals/pin_parameters.h"
 #include "io_signals/signal_tables.h"
 #include "io_signals/status_display.h"
@@ -43,6 +45,8 @@ class didodsp2_frm : public StatusDisplayForm {
   std::array<std::string, kTableRows> InputPinNames, OutputPinNames;
   std::array<int, kTableRows> InputPinCodes{}, OutputPinCodes{};
   std::array<std::string, kTableRows> InputFunctionNames, OutputFunctionNames;
+  // The pins that the amplifier's parameters leave without a function, as read.
+  FreePins freePins;
 
   std::vector<QLabel*> Label4;  // DI pins
   std::vector<QLabel*> Label5;  // DO pins

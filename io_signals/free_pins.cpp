@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/app.h"
 #include "platform/failure.h"
 
 namespace tavrin {
@@ -40,7 +39,5 @@ void FreePinList::remove(const std::string& pin) {
   std::rotate(it, it + 1, slots_.end());
   slots_.back().clear();
 }
-
-FreePins& SharedFreePins(App& app) { return app.state<FreePins>(); }
 
 }  // namespace tavrin

@@ -1,16 +1,17 @@
 #pragma once
 // The lists of free connector pins, one for input pins and one for output pins: the pins that
-// carry no signal function. They are one pair for the whole program (app.state<FreePins>()):
-// the assignment windows and the kind-13 DI/DO display fill them, the assignment windows
-// change them as the user edits, and the free-pin window shows them. The lists stay compact:
-// the filled slots come first, in the order the pins entered.
+// carry no signal function. The lists stay compact: the filled slots come first, in the order
+// the pins entered.
+//
+// Each window that builds them keeps its own pair. The assignment window's pair follows its
+// cells, what the user's edits released and took, and the free-pin window shows that pair; the
+// kind-13 DI/DO display lists what it read from the amplifier. A read in one window never
+// changes the pins that the other window assigns from.
 
 #include <string>
 #include <vector>
 
 namespace tavrin {
-
-class App;
 
 class FreePinList {
  public:
@@ -45,7 +46,5 @@ struct FreePins {
   }
   FreePinList& side(bool inputSide) { return inputSide ? input : output; }
 };
-
-FreePins& SharedFreePins(App& app);
 
 }  // namespace tavrin

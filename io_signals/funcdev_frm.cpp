@@ -165,7 +165,7 @@ void funcdev_frm::Form_Load() {
     }
   }
   ReadPinTables(app().core.SystemFilePath, app().core.ModelKind, variant_.rows, tables_);
-  SharedFreePins(app()).clear();
+  freePins.clear();
 }
 
 void funcdev_frm::Form_Activate() {
@@ -198,7 +198,7 @@ void funcdev_frm::Command3D1_Click(int index) {
       break;
     case 4:
       runStep([this] {
-        spacepin_frm dialog(app(), this);
+        spacepin_frm dialog(app(), freePins, this);
         dialog.load();
         dialog.run();
         return true;
@@ -235,7 +235,7 @@ void funcdev_frm::ClearPinLabels() {
 bool funcdev_frm::readAssignment() {
   BusyPointer busy(app());
   ClearPinLabels();
-  SharedFreePins(app()).clear();
+  freePins.clear();
   auto direction = params_.read(variant_.directionParam);
   if (!direction) return false;
   selectDirection(LeadingHex(FourDigits(*direction).substr(2, 2)));
@@ -250,7 +250,7 @@ bool funcdev_frm::readAssignment() {
 }
 
 bool funcdev_frm::readPins(bool input) {
-  FreePinList& free = SharedFreePins(app()).side(input);
+  FreePinList& free = freePins.side(input);
   for (const PinRecord& pin : pins(input)) {
     if (!takesPart(pin, input)) continue;
     auto text = params_.read(pin.dataNumber());
@@ -369,10 +369,9 @@ void funcdev_frm::setInitialAssignment() {
     for (std::size_t row = 0; row < tables_.inputFunctions.size(); ++row)
       if (tables_.inputFunctions[row].autoOnByDefault()) setCell(true, static_cast<int>(row), AutoOnText);
   }
-  FreePins& free = SharedFreePins(app());
-  free.clear();
+  freePins.clear();
   if (variant_.initialDirectionOutput) {
-    free.output.append(kSwitchablePin);
+    freePins.output.append(kSwitchablePin);
     selectDirection(1);
   } else {
     selectDirection(0);
@@ -400,7 +399,7 @@ void funcdev_frm::Label3_Click(int index) {
 
 void funcdev_frm::takeOrReleasePin(bool input, int row) {
   if (!filledRow(input, row)) return;
-  FreePinList& free = SharedFreePins(app()).side(input);
+  FreePinList& free = freePins.side(input);
   const std::string shown = cell(input, row);
   if (input && shown == AutoOnText) return;
   if (!shown.empty()) {
@@ -418,7 +417,7 @@ void funcdev_frm::Label2_DblClick(int index) {
     if (shown == AutoOnText) {
       setCell(true, index, "");
     } else if (tables_.inputFunctions[index].canAutoOn()) {
-      SharedFreePins(app()).input.append(shown);
+      freePins.input.append(shown);
       setCell(true, index, AutoOnText);
     } else {
       ShowMessage(app(), "0058", "", kStyleExclamationOk);
@@ -528,14 +527,13 @@ void funcdev_frm::Option1_Click(int index) {
   if (index == CN1A19Direction) return;
   edit([&] {
     const bool fromInput = index == 1;
-    FreePins& free = SharedFreePins(app());
-    if (free.side(fromInput).contains(kSwitchablePin)) {
-      free.side(fromInput).remove(kSwitchablePin);
+    if (freePins.side(fromInput).contains(kSwitchablePin)) {
+      freePins.side(fromInput).remove(kSwitchablePin);
     } else {
       const int row = rowShowing(fromInput, kSwitchablePin);
       if (row >= 0) setCell(fromInput, row, "");
     }
-    free.side(!fromInput).append(kSwitchablePin);
+    freePins.side(!fromInput).append(kSwitchablePin);
     CN1A19Direction = index;
   });
 }

@@ -9,7 +9,8 @@
 // initial assignment on the screen. The mouse edits it: a double-click on a function's name
 // takes the first free pin or releases the pin, a double-click on an input pin cell switches
 // automatic ON, a drag moves a pin between two functions of one side, and the direction
-// options move CN1A-19 between the sides. The free-pin lists are shared (FreePins).
+// options move CN1A-19 between the sides. The window's free-pin lists are its own: they
+// follow its cells, and no other window's read of the amplifier changes them.
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -81,6 +82,8 @@ class funcdev_frm : public ExchangeForm {
   const SignalTables& tables() const { return tables_; }
 
   int CN1A19Direction = 0;
+  // The pins that no cell shows: filled by Read, emptied by Initial, changed by the edits.
+  FreePins freePins;
   std::array<unsigned, 2> AutoOnMasks{};
   std::string AutoOnText;
   std::string NoneText;

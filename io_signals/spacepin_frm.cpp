@@ -6,7 +6,6 @@
 
 #include "core/app.h"
 #include "core/texts.h"
-#include "io_signals/free_pins.h"
 #include "platform/failure.h"
 
 namespace tavrin {
@@ -25,7 +24,8 @@ void ShowList(const FreePinList& list, std::array<QLabel*, spacepin_frm::kCells>
 }
 }  // namespace
 
-spacepin_frm::spacepin_frm(App& app, QWidget* parent) : DialogForm(app, "spacepin_frm", parent) {
+spacepin_frm::spacepin_frm(App& app, const FreePins& lists, QWidget* parent)
+    : DialogForm(app, "spacepin_frm", parent), lists_(lists) {
   auto* columns = new QHBoxLayout;
   for (int side = 0; side < 2; ++side) {
     auto* block = new QGridLayout;
@@ -67,9 +67,8 @@ void spacepin_frm::Form_Load() {
   for (QLabel* panel : Panel3D1) panel->setText(Ui(captions.next()));
   NoFreePinText = captions.next();
   Command3D1->setText(Ui(captions.seek("0003")));
-  FreePins& free = SharedFreePins(app());
-  ShowList(free.input, Label1, NoFreePinText);
-  ShowList(free.output, Label2, NoFreePinText);
+  ShowList(lists_.input, Label1, NoFreePinText);
+  ShowList(lists_.output, Label2, NoFreePinText);
 }
 
 }  // namespace tavrin

@@ -1,7 +1,8 @@
 #pragma once
 // The free-pin window: a small modal dialog that lists the free input pins and the free
-// output pins (FreePins), ten cells per side in two columns of five. A side without a free
-// pin shows the "no free pin" text in its first cell. It reads the lists and changes nothing.
+// output pins of the assignment window that opens it, ten cells per side in two columns of
+// five. A side without a free pin shows the "no free pin" text in its first cell. It reads the
+// lists and changes nothing.
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/child_window.h"
+#include "io_signals/free_pins.h"
 
 namespace tavrin {
 
@@ -18,7 +20,7 @@ class spacepin_frm : public DialogForm {
  public:
   static constexpr int kCells = 10;
 
-  spacepin_frm(App& app, QWidget* parent = nullptr);
+  spacepin_frm(App& app, const FreePins& lists, QWidget* parent = nullptr);
   void Command3D1_Click() { accept(); }
 
   std::array<QLabel*, 2> Panel3D1{};
@@ -29,6 +31,9 @@ class spacepin_frm : public DialogForm {
 
  protected:
   void Form_Load() override;
+
+ private:
+  const FreePins& lists_;
 };
 
 }  // namespace tavrin

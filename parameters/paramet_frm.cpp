@@ -183,8 +183,6 @@ void paramet_frm::focusWindow() {
 
 void paramet_frm::setInitialValueLabel(const std::string& text) { Panel3D8->setText(Ui(text)); }
 
-void paramet_frm::closeWindow() { closeForm(); }
-
 bool paramet_frm::chooseWriteGroup() {
   ParameterShared& shared = app().state<ParameterShared>();
   shared.WriteGroupCancel = 1;

@@ -50,7 +50,6 @@ class paramet_frm : public ChildForm, public FileWindow, private EditorView {
   void focusEntry() override;
   void focusWindow() override;
   void setInitialValueLabel(const std::string& text) override;
-  void closeWindow() override;
   bool chooseWriteGroup() override;
   void rowFilled(int row) override;
 

@@ -30,7 +30,6 @@ class EditorView {
   virtual void focusWindow() = 0;
   // The "IV:" label Panel3D8.
   virtual void setInitialValueLabel(const std::string& text) = 0;
-  virtual void closeWindow() = 0;
   // The modal write-group choice; true when a subtype was chosen.
   virtual bool chooseWriteGroup() = 0;
   // A row has been filled while reading; a view may draw it at once.
@@ -45,7 +44,6 @@ class HeadlessView : public EditorView {
   void focusEntry() override { entryFocused = true; }
   void focusWindow() override { ++windowFocused; }
   void setInitialValueLabel(const std::string& text) override { label = text; }
-  void closeWindow() override { closed = true; }
   bool chooseWriteGroup() override { return writeGroup ? writeGroup() : false; }
 
   std::string entry;
@@ -53,7 +51,6 @@ class HeadlessView : public EditorView {
   bool entrySelected = false;
   bool entryFocused = false;
   int windowFocused = 0;
-  bool closed = false;
   std::function<bool()> writeGroup;
 };
 

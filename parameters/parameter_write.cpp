@@ -181,10 +181,9 @@ void ParameterEditor::writeAllParameters() {
 
 int ParameterEditor::CheckBlockParameter(const std::string& number) {
   auto reply = Exchange(app_, CommandCode(command(0)), number, 13);
-  if (!reply) {
-    view_.closeWindow();
-    return 0;
-  }
+  // The link has said why; the write stops, and the window keeps its grid with every value
+  // the user has not written yet.
+  if (!reply) return 0;
   // A grid too short to hold the block parameter (a short file) counts as a difference.
   const int row = HexNumber(number) + 1;
   const std::string cell = row < grid_.rows() ? grid_.text(row, 2) : std::string();

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -236,6 +237,11 @@ int AskSaveProgramEdits(App& app) {
   }
   SaveProgramSetFile(app);
   return AnyProgramEdited(app) ? kButtonCancel : kButtonYes;
+}
+
+int AskSaveBeforeOpen(App& app) {
+  QScopedValueRollback<std::string> opening(app.core.CurrentFileName, std::string());
+  return AskSaveProgramEdits(app);
 }
 
 void PrintProgramSet(App& app, const std::string& fileName) {

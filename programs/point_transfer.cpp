@@ -137,8 +137,9 @@ bool ProgramMemoryTransfer::readProgramWords() {
 void ProgramMemoryTransfer::ReadAllPrograms() {
   PointProgramState& s = PointPrograms(app_);
   const bool monitor = variant_ == Variant::Monitor;
-  const bool comparing = !monitor && CompareMode == -1;
+  const bool comparing = CompareMode == -1;
   ChecksumMismatch = 0;
+  WordsRead = 0;
   ClearChecksum();
   AddChecksum(kStopWord);
   std::string startText[2];
@@ -153,6 +154,7 @@ void ProgramMemoryTransfer::ReadAllPrograms() {
     for (int b = 0; b < 4; ++b) s.ProgramStore[half * 4 + b].StartAddress = static_cast<int>((word >> (24 - 8 * b)) & 0xFF);
   }
   if (!readProgramWords()) return;
+  WordsRead = 1;
 
   NoProgramsStored = 0;
   if (startText[0] == "00000000" && startText[1] == "00000000") {
@@ -166,7 +168,7 @@ void ProgramMemoryTransfer::ReadAllPrograms() {
     if (WordOf(checksum) != static_cast<StepWord>(ChecksumValue())) {
       ChecksumMismatch = 1;
       ShowMessage(app_, "0086", "", kStyleStopOk);
-      // A read for comparing only looks: the programs in memory are kept.
+      // A read that only looks keeps the programs in memory.
       if (!comparing) ResetProgramStore(app_);
       if (onDamagedMemory) onDamagedMemory();
       return;

@@ -37,8 +37,8 @@ ProgramWindowCommands LoadProgramWindowCommands(const App& app);
 
 class ProgramMemoryTransfer {
  public:
-  // The program monitor reads the memory with a few differences: it never compares, says
-  // nothing when the read succeeds, and stops at once when no program is stored.
+  // The program monitor reads the memory with a few differences: it says nothing when the
+  // read succeeds, and stops at once when no program is stored.
   enum class Variant { ProgramData, Monitor };
 
   ProgramMemoryTransfer(App& app, Variant variant) : app_(app), variant_(variant) {}
@@ -48,8 +48,12 @@ class ProgramMemoryTransfer {
   int ChecksumLow = 0;
   int CommError = 0;
   int NoProgramsStored = 0;
-  // -1 while reading for the difference list: the programs in memory stay as they are.
+  // -1 while the read must leave the programs in memory as they are: for the difference
+  // list, and for the program monitor while the user's programs are edited. The words read
+  // stay in the work copies.
   int CompareMode = 0;
+  // 1 when the last read got the words of every program into the work copies.
+  int WordsRead = 0;
   // 1 when the last read found the memory damaged (its checksum differs).
   int ChecksumMismatch = 0;
   // Offers a damaged memory as the read-only combined listing.

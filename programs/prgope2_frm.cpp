@@ -260,7 +260,17 @@ void prgope2_frm::openFileRoutine() {
   // memory as they were when it began: a set opened meanwhile would be written or compared
   // in their place.
   if (transferring_) return;
+  // The file replaces every program: edits not yet written or saved are offered for saving
+  // first, as on closing, and Cancel keeps them and the window as they were.
+  const int answer = AskSaveBeforeOpen(app());
+  if (answer == kButtonCancel) return;
   LoadProgramSetFile(app());
+  // Saved on the way and kept by a file that did not load, the programs are the saved
+  // file's: the window names that file, not the one it named before.
+  if (answer == kButtonYes && !app().core.OpenChangedWindow) {
+    Panel3D2->setText(QString::fromLocal8Bit(PointPrograms(app()).ProgramSetFileName.c_str()));
+    NoteOpenChangedWindow(app());
+  }
 }
 
 void prgope2_frm::saveFileRoutine() { SaveProgramSetFile(app()); }

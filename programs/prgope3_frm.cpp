@@ -108,6 +108,11 @@ void prgope3_frm::Form_Activate() {
       return;
     }
     Panel3D1[1]->setText(QString::number(*n + 1));
+    // Programs that the user has edited and not yet written or saved are not replaced by
+    // what the amplifier holds: the read only looks, also at a damaged memory, and the
+    // listing comes from the words it read, which are what the amplifier runs.
+    const bool edited = AnyProgramEdited(app());
+    transfer.CompareMode = edited ? -1 : 0;
     transfer.ReadAllPrograms();
     if (transfer.NoProgramsStored == 1) {
       ShowMessage(app(), "0092", "", kStyleInformationOk);
@@ -115,9 +120,14 @@ void prgope3_frm::Form_Activate() {
       return;
     }
     PointProgramState& s = PointPrograms(app());
-    for (StepWord word : s.ProgramStore[*n].Words) {
-      List1->addItem(Ui(StepListingText(s.Instructions, word)));
-      if (word == kStopWord) break;
+    const ProgramRecord& program = s.ProgramStore[*n];
+    // After a failed read the applied words are the last the monitor knows of the amplifier;
+    // with the programs edited they are the user's, and nothing is listed.
+    if (!edited || transfer.WordsRead == 1) {
+      for (StepWord word : edited ? program.WorkWords : program.Words) {
+        List1->addItem(Ui(StepListingText(s.Instructions, word)));
+        if (word == kStopWord) break;
+      }
     }
     Timer1->start(50);
   });

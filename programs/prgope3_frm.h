@@ -4,6 +4,11 @@
 // activation reads the selected program and the whole program memory again and restarts the
 // step poll (50 ms). A failed poll closes the monitor; a new alarm closes it and the program
 // test.
+//
+// The memory read puts the amplifier's programs into the program store and the open editors,
+// so that they follow the amplifier; while any point program is edited (an editor with
+// unapplied text, or applied programs in no file) it leaves them, and the edited state, as
+// the user left them.
 
 #include <QTimer>
 #include <array>

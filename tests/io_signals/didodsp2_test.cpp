@@ -27,7 +27,6 @@ class PinFunctionDisplay : public ::testing::Test {
 };
 
 TEST_F(PinFunctionDisplay, FirstActivationReadsThePinFunctionsAndLaysOutThePins) {
-  rig.freePins().input.append("stale");
   open();
   // Counts, direction, the direction parameter, every pin parameter in table order (the
   // input pins, then the output pins), and the layout's status words.
@@ -45,9 +44,9 @@ TEST_F(PinFunctionDisplay, FirstActivationReadsThePinFunctionsAndLaysOutThePins)
                                           "(LSP)", "(LSN)"}));
   EXPECT_EQ(Captions(w->Label5), (Strings{"CN1A-18", "CN1B-4", "CN1B-6", "CN1B-18", "CN1B-19", "CN1B-20"}));
   EXPECT_EQ(Captions(w->Label7), (Strings{"(ZP)", "(MEND)", "(CPO)", "(ALM)", "(RD)"}));
-  // Every pin carries a function: the lists, emptied by the load, stay empty.
-  EXPECT_TRUE(rig.freePins().input.pins().empty());
-  EXPECT_TRUE(rig.freePins().output.pins().empty());
+  // Every pin carries a function: no pin is listed free.
+  EXPECT_TRUE(w->freePins.input.pins().empty());
+  EXPECT_TRUE(w->freePins.output.pins().empty());
   EXPECT_EQ(Looks(w->Label4), "");
 
   // The DI side lights from the first tick on; the DO side's first exchange primes.
@@ -65,7 +64,7 @@ TEST_F(PinFunctionDisplay, PinWithoutAFunctionIsListedFree) {
   rig.model().parameters[69] = 0x0600;  // CN1B-15 (the low byte) carries no function
   open();
   EXPECT_EQ(w->Label6[8]->text().toStdString(), "");
-  EXPECT_EQ(rig.freePins().input.pins(), Strings{"CN1B-15"});
+  EXPECT_EQ(w->freePins.input.pins(), Strings{"CN1B-15"});
 }
 
 // CN1A-19: laid out on the side of the direction entry's answer; its function and its free
@@ -95,8 +94,8 @@ TEST_P(SwitchablePin, StandsOnTheSideOfItsDirection) {
   };
   EXPECT_EQ(functionOf(w->Label4, w->Label6), c.inputFunction);
   EXPECT_EQ(functionOf(w->Label5, w->Label7), c.outputFunction);
-  EXPECT_EQ(rig.freePins().input.pins(), c.freeInputs);
-  EXPECT_EQ(rig.freePins().output.pins(), c.freeOutputs);
+  EXPECT_EQ(w->freePins.input.pins(), c.freeInputs);
+  EXPECT_EQ(w->freePins.output.pins(), c.freeOutputs);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchablePin,
@@ -127,7 +126,7 @@ TEST_F(PinFunctionDisplay, FailedParameterReadKeepsWhatWasReadAndTheWindowOpen) 
   EXPECT_TRUE(w->Timer1 && w->Activated == 1);
   EXPECT_EQ(Captions(w->Label6), (Strings{"(CR)", "(DOG)", "", "(SON)"}));
   EXPECT_TRUE(Captions(w->Label7).empty());
-  EXPECT_EQ(rig.freePins().input.pins(), Strings{"CN1B-7"});
+  EXPECT_EQ(w->freePins.input.pins(), Strings{"CN1B-7"});
 }
 
 TEST_F(PinFunctionDisplay, FunctionNameWithoutShortNameFailsTheActivation) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "io_signals/didodsp2_frm.h"
 #include "io_signals/spacepin_frm.h"
 #include "tests/io_signals/io_rig.h"
 #include "core/helpers.h"
@@ -42,8 +43,8 @@ class Assignment : public ::testing::Test {
     for (std::size_t i = 0; i < w->tables().outputFunctions.size(); ++i) out.push_back(w->outputCell(static_cast<int>(i)));
     return out;
   }
-  Strings freeInputs() { return rig.freePins().input.pins(); }
-  Strings freeOutputs() { return rig.freePins().output.pins(); }
+  Strings freeInputs() { return w->freePins.input.pins(); }
+  Strings freeOutputs() { return w->freePins.output.pins(); }
   // The parameter writes since the log was last taken, as "<number> <value>".
   Strings writes() {
     Strings out;
@@ -94,7 +95,6 @@ TEST_F(Assignment, TableThatCannotBeReadFailsTheLoadAndNothingIsSent) {
 }
 
 TEST_F(Assignment, FirstActivationReadsTheAssignment) {
-  rig.freePins().input.append("stale");
   open();
   EXPECT_EQ(w->windowTitle().toStdString(), "I/O Signal Assignment");
   EXPECT_EQ(w->Label1[0]->text().toStdString(), "SON   :Servo-on");
@@ -299,14 +299,66 @@ TEST(AssignmentKinds, KindThirteenInitialAssignmentMakesCN1A19AnInput) {
   EXPECT_TRUE(w->Label1[20]->isVisibleTo(w));
   EXPECT_EQ(w->inputCell(14), "CN1A-19");  // DOG, read from the amplifier
   w->Option1_Click(1);
-  EXPECT_EQ(rig.freePins().output.pins(), Strings{"CN1A-19"});
+  EXPECT_EQ(w->freePins.output.pins(), Strings{"CN1A-19"});
   w->SetInitialAssignment();
-  EXPECT_TRUE(rig.freePins().output.pins().empty());
-  EXPECT_TRUE(rig.freePins().input.pins().empty());
+  EXPECT_TRUE(w->freePins.output.pins().empty());
+  EXPECT_TRUE(w->freePins.input.pins().empty());
   EXPECT_EQ(w->CN1A19Direction, 0);
   EXPECT_TRUE(w->Option1[0]->isChecked());
   EXPECT_EQ(w->inputCell(14), "CN1A-19");
   EXPECT_EQ(w->inputCell(13), kAuto);
+}
+
+// Kind 13: the DI/DO display reads the pin assignment between two of the user's edits. The
+// assignment window goes on from its own free pins, and Write puts on the amplifier what its
+// cells show.
+TEST(AssignmentKinds, TheDiDoDisplayLeavesTheAssignmentWindowsFreePinsAlone) {
+  IoRig rig(13);
+  rig.model().parameters[69] = 0x0600;  // CN1B-15 carries no function
+  QPointer<funcdev_frm> w = rig.show<funcdev_frm>("funcdev2_frm");
+  ASSERT_TRUE(w);
+  const auto& functions = w->tables().inputFunctions;
+  auto row = [&](const std::string& name) {
+    for (std::size_t i = 0; i < functions.size(); ++i)
+      if (functions[i].shortName() == name) return static_cast<int>(i);
+    ADD_FAILURE() << name;
+    return 0;
+  };
+  auto cells = [&] {
+    Strings out;
+    for (std::size_t i = 0; i < functions.size(); ++i) out.push_back(w->inputCell(static_cast<int>(i)));
+    return out;
+  };
+  ASSERT_EQ(w->freePins.input.pins(), Strings{"CN1B-15"});
+  w->Label1_DblClick(row("LSP"));  // releases CN1B-16
+  w->Label1_DblClick(row("ST1"));  // takes CN1B-15
+  ASSERT_EQ(w->inputCell(row("ST1")), "CN1B-15");
+  ASSERT_EQ(w->freePins.input.pins(), Strings{"CN1B-16"});
+
+  QPointer<didodsp2_frm> display = rig.openDisplay<didodsp2_frm>("didodsp2_frm");
+  ASSERT_TRUE(display);
+  EXPECT_EQ(display->freePins.input.pins(), Strings{"CN1B-15"});  // as the amplifier still has it
+  display->Command3D1_Click(1);
+  rig.flush();
+  ASSERT_FALSE(display);
+  rig.windows.focusWindow("funcdev2_frm");
+  rig.flush();
+
+  EXPECT_EQ(w->freePins.input.pins(), Strings{"CN1B-16"});
+  int other = 0;
+  while (!w->inputCell(other).empty() || other == row("LSP")) ++other;
+  w->Label1_DblClick(other);
+  EXPECT_EQ(w->inputCell(other), "CN1B-16");
+  EXPECT_TRUE(w->freePins.input.pins().empty());
+
+  const Strings shown = cells();
+  w->WriteAssignment();
+  w->ReadAssignment();
+  EXPECT_EQ(rig.messages(), Strings{"0056"});
+  EXPECT_EQ(cells(), shown);
+  EXPECT_TRUE(w->freePins.input.pins().empty());
+  w->VerifyAssignment();
+  EXPECT_EQ(rig.messages(), (Strings{"0056", "0020"}));
 }
 
 TEST(AssignmentKinds, KindElevenCannotChooseTheDirectionButShowsIt) {
@@ -328,7 +380,7 @@ TEST(AssignmentKinds, DirectionThatNoOptionStandsForIsKeptAsRead) {
   ASSERT_TRUE(w);
   EXPECT_FALSE(w->Option1[0]->isChecked());
   EXPECT_FALSE(w->Option1[1]->isChecked());
-  EXPECT_TRUE(rig.freePins().output.pins().empty());  // CN1A-19 is on neither side
+  EXPECT_TRUE(w->freePins.output.pins().empty());  // CN1A-19 is on neither side
   w->VerifyAssignment();
   EXPECT_EQ(rig.messages(), Strings{"0020"});
   w->WriteAssignment();
@@ -477,7 +529,7 @@ TEST(AssignmentKinds, KindThirteenTakesOutputPinsBySingleClick) {
   EXPECT_EQ(w->outputCell(0), "CN1B-19");
   w->Label3_Click(0);
   EXPECT_EQ(w->outputCell(0), "");
-  EXPECT_EQ(rig.freePins().output.pins(), Strings{"CN1B-19"});
+  EXPECT_EQ(w->freePins.output.pins(), Strings{"CN1B-19"});
   w->Label3_Click(1);
   EXPECT_EQ(w->outputCell(1), "CN1B-19");
 }
@@ -505,7 +557,6 @@ TEST_F(Assignment, FreePinButtonShowsTheListsModally) {
   w->Command3D1_Click(6);
   rig.flush();
   EXPECT_FALSE(w);
-  EXPECT_EQ(rig.freePins().input.pins(), (Strings{"CN1B-5", "CN1B-16"}));  // the lists outlive the window
 }
 
 }  // namespace

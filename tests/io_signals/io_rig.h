@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "io_signals/free_pins.h"
 #include "io_signals/register_io_signals.h"
 #include "io_signals/status_display.h"
 #include "platform/ui_seams.h"
@@ -45,7 +44,6 @@ class IoRig : public WindowRig {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
   }
-  FreePins& freePins() { return SharedFreePins(*app); }
   // Opens a display: its first activation starts the 200 ms poll, which the test stops to run
   // the ticks itself.
   template <class W>

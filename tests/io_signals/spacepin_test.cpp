@@ -30,7 +30,7 @@ class FreePinWindow : public ::testing::Test {
       for (QLabel* l : dialog->Label2) cells.push_back(l->text().toStdString());
       dialog->Command3D1->click();
     };
-    spacepin_frm dialog(*rig.app, &rig.main);
+    spacepin_frm dialog(*rig.app, lists, &rig.main);
     dialog.load();
     dialog.run();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Free Pins");
@@ -38,6 +38,7 @@ class FreePinWindow : public ::testing::Test {
     return cells;
   }
   IoRig rig;
+  FreePins lists;
 };
 
 TEST_F(FreePinWindow, EmptyListsShowTheNoFreePinText) {
@@ -46,16 +47,16 @@ TEST_F(FreePinWindow, EmptyListsShowTheNoFreePinText) {
 }
 
 TEST_F(FreePinWindow, PinsFillTheCellsInListOrderSixthInTheSecondColumn) {
-  rig.freePins().input.append("CN1B-9");
-  rig.freePins().input.append("CN1A-8");
-  for (const char* pin : {"O1", "O2", "O3", "O4", "O5", "O6"}) rig.freePins().output.append(pin);
+  lists.input.append("CN1B-9");
+  lists.input.append("CN1A-8");
+  for (const char* pin : {"O1", "O2", "O3", "O4", "O5", "O6"}) lists.output.append(pin);
   EXPECT_EQ(shown(), (Strings{"CN1B-9", "CN1A-8", "", "", "", "", "", "", "", "", "|", "O1", "O2", "O3", "O4", "O5",
                               "O6", "", "", "", ""}));
 }
 
 TEST_F(FreePinWindow, MoreFreePinsThanCellsFailTheLoad) {
-  for (int i = 0; i < 11; ++i) rig.freePins().input.append("P" + std::to_string(i));
-  spacepin_frm dialog(*rig.app, &rig.main);
+  for (int i = 0; i < 11; ++i) lists.input.append("P" + std::to_string(i));
+  spacepin_frm dialog(*rig.app, lists, &rig.main);
   dialog.load();
   EXPECT_EQ(dialog.LoadFailed, 1);
   EXPECT_EQ(dialog.run(), QDialog::Rejected);

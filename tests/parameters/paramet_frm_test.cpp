@@ -271,6 +271,26 @@ TEST(ParametFrm, CancelledQuestionsSendAndLoadNothing) {
   EXPECT_EQ(rig.grid().text(5, 2), "changed");
 }
 
+// The block-setting read of the write-all fails: the write stops before anything is sent,
+// and the window stays open with the values the user entered and has not written.
+class FailedBlockRead : public ::testing::TestWithParam<int> {};
+TEST_P(FailedBlockRead, KeepsTheWindowAndItsEditedGrid) {
+  FrmRig rig(GetParam());
+  rig.press(2);
+  rig.grid().setText(2, 2, "edited");
+  rig.amp->log.clear();
+  rig.amp->on("2101", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply{0, "", true}; });
+  rig.press(3);
+  rig.settle();
+  EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0064", "0001"}));
+  ASSERT_EQ(rig.windows.findWindow("paramet_frm"), rig.form);
+  EXPECT_EQ(rig.grid().text(2, 2), "edited");
+  EXPECT_EQ(rig.shown(2, 2), "edited");
+  for (const auto& r : rig.amp->log) EXPECT_TRUE(r.key == "2103" || r.key == "2104" || r.key == "2101") << r.key;
+  EXPECT_EQ(rig.busy.depth, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedBlockRead, ::testing::Values(1, 2, 3, 8));
+
 TEST(ParametFrm, ListButtonOpensTheChangedList) {
   FrmRig rig(5);
   rig.press(4);

@@ -363,14 +363,6 @@ TEST(VerifyParameters, ListsTheDifferencesWithTwoDigitNumbers) {
   EXPECT_EQ(same.requests().size(), 1u + 80u - 45u);
 }
 
-TEST(CheckBlockParameter, AFailedReadClosesTheWindow) {
-  EditorRig rig(1);
-  rig.readAll();
-  rig.amp->injectFault(ampsim::Fault::Silence, 10);
-  EXPECT_EQ(rig.editor.CheckBlockParameter("13"), 0);
-  EXPECT_TRUE(rig.view.closed);
-}
-
 }  // namespace
 }  // namespace tavrin
 

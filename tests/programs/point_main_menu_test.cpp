@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <memory>
 
 #include "core/app.h"
 #include "core/main_window.h"
 #include "core/window_manager.h"
+#include "platform/message_boxes.h"
 #include "programs/point_store.h"
 #include "programs/prgedit2_frm.h"
 #include "programs/prgope2_frm.h"
@@ -32,6 +35,16 @@ class MainMenuTest : public ::testing::Test {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
+  }
+  void choose(int item, const std::string& path) {
+    test::ChooseFileItem(rig, *main, item, path);
+    flush();
+  }
+  // The window the File menu acts on is the active one.
+  prgope2_frm* activateProgramData() {
+    main->submenu_Click(9, 0);
+    flush();
+    return dynamic_cast<prgope2_frm*>(main->windows().findWindow("prgope2_frm"));
   }
   test::Rig rig;
   std::unique_ptr<mdimain_frm> main;
@@ -82,16 +95,6 @@ std::string Lines(const std::string& line, int count) {
 
 class FailedSetFile : public MainMenuTest, public ::testing::WithParamInterface<FailedSetCase> {
  protected:
-  void choose(int item, const std::string& path) {
-    test::ChooseFileItem(rig, *main, item, path);
-    flush();
-  }
-  // The window the File menu acts on is the active one.
-  prgope2_frm* activateProgramData() {
-    main->submenu_Click(9, 0);
-    flush();
-    return dynamic_cast<prgope2_frm*>(main->windows().findWindow("prgope2_frm"));
-  }
   // The file name in every open program editor.
   std::vector<std::string> editorNames() {
     std::vector<std::string> names;
@@ -143,6 +146,75 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedSetCase{"OpenThatStopsPartWay", 0, "long.pgf",
                                     "STOP\r\nFOO\r\nSTOP\r\n" + Lines("TIM(1)\r\n", 61), 9, 2},
                       FailedSetCase{"SaveAsIntoAMissingFolder", 1, "nowhere/set.pgf", "", 75, 1}),
+    [](const auto& info) { return info.param.name; });
+
+// File > Open over edited programs: program 1's editor holds an unapplied edit, program 2 an
+// applied one that is in no file. The question comes first, and its answer decides.
+struct OpenOverEditsCase {
+  std::string name;
+  int answer;
+  bool fileLoads;
+  bool loaded;     // the file's programs replaced the edits
+  bool saved;      // the edits went into the file chosen in the Save As dialog
+};
+class OpenOverEdits : public MainMenuTest, public ::testing::WithParamInterface<OpenOverEditsCase> {};
+
+TEST_P(OpenOverEdits, AsksFirstAndCancelKeepsTheEdits) {
+  const OpenOverEditsCase& c = GetParam();
+  prgope2_frm* data = activateProgramData();
+  ASSERT_NE(data, nullptr);
+  // Opens program n's editor and types the text.
+  auto type = [&](int n, const QString& text) {
+    data->Combo1->setCurrentIndex(n);
+    data->Command3D1_Click(2);
+    flush();
+    auto* editor = dynamic_cast<prgedit2_frm*>(main->windows().activeForm());
+    if (editor && editor->EditorIndex == n) editor->Text1->setPlainText(text);
+    return editor;
+  };
+  prgedit2_frm* second = type(1, "TIM(9)\nSTOP\n");
+  ASSERT_NE(second, nullptr);
+  second->Command3D1_Click(3);
+  flush();
+  prgedit2_frm* first = type(0, "TIM(7)\nSTOP\n");
+  ASSERT_TRUE(first && first->EditorIndex == 0);
+  ASSERT_EQ(activateProgramData(), data);
+  PointProgramState& s = PointPrograms(*rig.app);
+  ASSERT_EQ(s.ProgramsEdited, -1);
+
+  const std::string opened = rig.file("opened.pgf"), savedAs = rig.file("saved.pgf");
+  if (c.fileLoads) test::WriteFile(opened, "TIM(1)\r\nSTOP\r\nTIM(2)\r\nSTOP\r\n");
+  rig.boxes.answer(c.answer);
+  rig.boxes.whileShown = [&](const MessageBoxRequest&) { rig.fileDialog.next = savedAs; };
+  choose(0, opened);
+
+  std::vector<std::string> expected{"0075"};
+  if (!c.fileLoads) expected.push_back("0012");
+  EXPECT_EQ(rig.messages(), expected);
+  // Yes asks where to save: the file being opened is never written.
+  EXPECT_EQ(rig.fileDialog.requests.size(), c.answer == kButtonYes ? 2u : 1u);
+  if (c.saved) {
+    EXPECT_EQ(test::ReadFile(savedAs), "TIM(7)\r\nSTOP\r\nTIM(9)\r\nSTOP\r\nSTOP\r\nSTOP\r\nSTOP\r\nSTOP\r\nSTOP\r\nSTOP\r\n");
+  }
+  if (c.fileLoads) {
+    EXPECT_EQ(test::ReadFile(opened), "TIM(1)\r\nSTOP\r\nTIM(2)\r\nSTOP\r\n");
+  }
+  EXPECT_EQ(s.ProgramStore[1].Text, c.loaded ? "TIM(2)\r\nSTOP\r\n" : "TIM(9)\r\nSTOP\r\n");
+  EXPECT_EQ(first->text(), c.loaded ? "TIM(1)\r\nSTOP\r\n" : "TIM(7)\r\nSTOP\r\n");
+  // Only Cancel leaves anything unsaved.
+  EXPECT_EQ(first->applyEnabled(), c.answer == kButtonCancel);
+  EXPECT_EQ(s.ProgramsEdited, c.answer == kButtonCancel ? -1 : 0);
+  const std::string name = c.loaded ? opened : c.saved ? savedAs : "";
+  EXPECT_EQ(data->Panel3D2->text().toStdString(), name);
+  EXPECT_EQ(first->Panel3D3->text().toStdString(), name);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OpenOverEdits,
+    ::testing::Values(OpenOverEditsCase{"Cancel", kButtonCancel, true, false, false},
+                      OpenOverEditsCase{"No", kButtonNo, true, true, false},
+                      OpenOverEditsCase{"Yes", kButtonYes, true, true, true},
+                      // The edits are saved; the programs in memory are then the saved file's.
+                      OpenOverEditsCase{"YesAndTheFileDoesNotLoad", kButtonYes, false, false, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MainMenuTest, TheProgramTestDisablesTheTestMenuWhileOpen) {
