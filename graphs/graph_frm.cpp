@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/amplifier_holds.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
@@ -312,9 +313,26 @@ void graph_frm::stop() {
     data().GraphCancel = 1;
     return;
   }
+  if (app().link().busy()) {
+    if (!stopOwed_) {
+      stopOwed_ = true;
+      WhenLinkIdle(app(), this, [this] { sendOwedStop(); });
+    }
+    return;
+  }
   Trap(app(), [this] {
     if (exchange(6, ExecuteCode, 5)) data().GraphCancel = 1;
   });
+}
+
+void graph_frm::sendOwedStop() {
+  if (!stopOwed_) return;
+  stopOwed_ = false;
+  stop();
+}
+
+bool graph_frm::setUpStep(int entry, const std::string& text) {
+  return data().GraphCancel != 1 && exchange(entry, text, 5).has_value();
 }
 
 std::string graph_frm::WaitSamplingDone() {
