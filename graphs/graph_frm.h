@@ -108,6 +108,7 @@ class graph_frm : public ChildForm, public FileWindow {
   void Form_Deactivate() override;
   void Form_Unload(bool& cancel) override;
   void stopForClose() override;
+  bool closeExchanges() const override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -117,6 +118,8 @@ class graph_frm : public ChildForm, public FileWindow {
   // is owed and goes out once that exchange has ended.
   void stop();
   void sendOwedStop();
+  // The run lets go of the amplifier once it has ended and no stop of it is owed.
+  void releaseAmplifierAfterRun();
   // One set-up request of a run (reply 5): false when the run ends here, because it has been
   // stopped or closed meanwhile (inside the message box of an earlier step) or the exchange
   // failed.
@@ -136,6 +139,8 @@ class graph_frm : public ChildForm, public FileWindow {
 
   bool running_ = false;
   bool closeRequested_ = false;
+  // From the stream start until the run stops reading records.
+  bool streaming_ = false;
   bool stopOwed_ = false;
 };
 

@@ -199,6 +199,7 @@ std::string graph_frm::ReadStreamRecord() {
 }
 
 void graph_frm::endStream(const std::string& message) {
+  streaming_ = false;
   Command3D2[2]->setEnabled(false);
   Panel3D13->hide();
   if (!message.empty()) {
@@ -250,19 +251,22 @@ void graph_frm::SampleStreamed() {
   const std::string& startEntry = command(9);
   const std::string count = std::to_string(StreamAnalogCount);
   link.SendRequest(CommandCode(startEntry), DataNumber(startEntry) + std::string(4 - count.size(), '0') + count);
+  streaming_ = true;
   // No reply follows the stream start: the link's exchange ends with the stream, however it
   // ends, and a failure inside the stream still tells the amplifier to stop.
   struct StreamEnd {
     SerialLink& link;
     SerialPort* port;
+    bool& streaming;
     ~StreamEnd() {
       if (std::uncaught_exceptions() > 0 && port) {
         port->discardOutput();
         port->output(std::string(1, kEOT));
       }
+      streaming = false;
       link.endExchange();
     }
-  } streamEnd{link, port};
+  } streamEnd{link, port, streaming_};
 
   int w = 0;
   // One record: false when the run ends here.
@@ -302,6 +306,7 @@ void graph_frm::SampleStreamed() {
     previous = nibble;
     if (triggered) --after;
   }
+  streaming_ = false;
   port->discardOutput();
   port->output(std::string(1, kEOT));
 
