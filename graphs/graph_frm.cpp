@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/amplifier_holds.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/reply_check.h"
@@ -175,6 +176,13 @@ void graph_frm::Form_Unload(bool& cancel) {
     stopForClose();
     return;
   }
+  // Every way of closing leaves the amplifier as the close button does: a stop still owed to
+  // the run goes out first, then, once a sampling has been started here, its cancel.
+  sendOwedStop();
+  if (SamplingStarted == 1) {
+    data().GraphCancel = 1;
+    if (!app().kind().streamsWaveform()) Trap(app(), [this] { exchange(7, ExecuteCode, 5); });
+  }
   EnableFileMenu(app(), 0);
   if (!app().menus) return;
   if (app().kind().streamsWaveform())
@@ -183,10 +191,19 @@ void graph_frm::Form_Unload(bool& cancel) {
 }
 
 void graph_frm::stopForClose() {
-  // The run stops as by the stop button; inside an exchange (its reply check's message box)
-  // the amplifier is left alone, and the run ends at its next look at the cancel.
-  if (!app().link().busy()) stop();
-  data().GraphCancel = 1;
+  GraphData& g = data();
+  // A run under way stops as by the stop button, unless it has been told to already: a polled
+  // run's stop goes out now or, inside an exchange, once that has ended; a stream gets its
+  // EOT at once. A kind-4 run that has not started its stream has nothing to stop: the cancel
+  // keeps it from starting one.
+  if (running_ && g.GraphCancel != 1 && (streaming_ || !app().kind().streamsWaveform())) stop();
+  g.GraphCancel = 1;
+}
+
+bool graph_frm::closeExchanges() const {
+  // The close sends the run's stop, and the sampling cancel once a sampling has been started
+  // here (kinds other than 4): it waits until no exchange runs.
+  return holdsAmplifier() || (SamplingStarted == 1 && !app().kind().streamsWaveform());
 }
 
 void graph_frm::openFileRoutine() {
@@ -231,10 +248,7 @@ void graph_frm::Command3D2_Click(int index) {
       return;
     }
     case 4:
-      if (SamplingStarted == 1) {
-        data().GraphCancel = 1;
-        if (!app().kind().streamsWaveform()) Trap(app(), [this] { exchange(7, ExecuteCode, 5); });
-      }
+      // Its cancel goes out with the closing steps, as for every other way of closing.
       closeForm();
       return;
   }
@@ -277,11 +291,13 @@ void graph_frm::start() {
   }
 
   running_ = true;
+  setHoldsAmplifier(true);
   Trap(app(), [&] {
     if (KindProfile(kind).streamsWaveform()) SampleStreamed();
     else SamplePolled();
   });
   running_ = false;
+  releaseAmplifierAfterRun();
   Command3D2[2]->setEnabled(false);
   setIdleButtons(true);
   if (closeRequested_) closeForm();
@@ -312,9 +328,31 @@ void graph_frm::stop() {
     data().GraphCancel = 1;
     return;
   }
+  if (app().link().busy()) {
+    if (!stopOwed_) {
+      stopOwed_ = true;
+      WhenLinkIdle(app(), this, [this] { sendOwedStop(); });
+    }
+    return;
+  }
   Trap(app(), [this] {
     if (exchange(6, ExecuteCode, 5)) data().GraphCancel = 1;
   });
+}
+
+void graph_frm::sendOwedStop() {
+  if (!stopOwed_) return;
+  stopOwed_ = false;
+  stop();
+  releaseAmplifierAfterRun();
+}
+
+void graph_frm::releaseAmplifierAfterRun() {
+  if (!running_ && !stopOwed_) setHoldsAmplifier(false);
+}
+
+bool graph_frm::setUpStep(int entry, const std::string& text) {
+  return data().GraphCancel != 1 && exchange(entry, text, 5).has_value();
 }
 
 std::string graph_frm::WaitSamplingDone() {

@@ -51,7 +51,8 @@ class graph_frm : public ChildForm, public FileWindow {
   void ClearGraphSelection();
 
   void SamplePolled();
-  // The divider of the kinds whose amplifier reports its periods; -1 after a failed exchange.
+  // The divider of the kinds whose amplifier reports its periods; -1 after a failed exchange,
+  // or when the run has been stopped.
   std::int32_t ComputeSamplingDivider();
   void SampleStreamed();
   // One stream record; "" after the time-out, "Err" for a record that is not one, "1" when
@@ -107,12 +108,22 @@ class graph_frm : public ChildForm, public FileWindow {
   void Form_Deactivate() override;
   void Form_Unload(bool& cancel) override;
   void stopForClose() override;
+  bool closeExchanges() const override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void start();
   bool readSampleCount();
+  // The stop button's stop. Inside another exchange (its reply check's message box) the stop
+  // is owed and goes out once that exchange has ended.
   void stop();
+  void sendOwedStop();
+  // The run lets go of the amplifier once it has ended and no stop of it is owed.
+  void releaseAmplifierAfterRun();
+  // One set-up request of a run (reply 5): false when the run ends here, because it has been
+  // stopped or closed meanwhile (inside the message box of an earlier step) or the exchange
+  // failed.
+  bool setUpStep(int entry, const std::string& data);
   void setIdleButtons(bool axes);
   const std::string& command(int entry) const;
   // One exchange with command entry `entry`: its code, its data number and the data.
@@ -128,6 +139,9 @@ class graph_frm : public ChildForm, public FileWindow {
 
   bool running_ = false;
   bool closeRequested_ = false;
+  // From the stream start until the run stops reading records.
+  bool streaming_ = false;
+  bool stopOwed_ = false;
 };
 
 // Samples before the trigger by the first three letters of the position caption.

@@ -49,8 +49,10 @@ std::string graph_frm::channelSetup(bool analogCodes) const {
 
 std::int32_t graph_frm::ComputeSamplingDivider() {
   GraphData& g = data();
+  // A run stopped or closed meanwhile (inside a message box of its exchanges) reads no more.
+  if (g.GraphCancel == 1) return -1;
   std::optional<std::string> reply = exchange(11, "", 9);
-  if (!reply) return -1;
+  if (!reply || g.GraphCancel == 1) return -1;
   const std::int64_t stepCount = SignedFromHex(reply->substr(2, 4));
   reply = exchange(10, "", 9);
   if (!reply) return -1;
@@ -104,16 +106,14 @@ void graph_frm::SamplePolled() {
     if (divider == -1) return;
   }
 
-  if (!exchange(0, channelSetup(classic), 5)) return;
-  if (classic) {
-    if (!exchange(12, DividerAddress(kind) + ToHex(divider, 4), 5)) return;
-  } else if (!exchange(1, ToHex(divider, 4), 5)) {
-    return;
-  }
+  // A stop or a close inside the message box of a step keeps the later steps from arming the
+  // sampling.
+  if (!setUpStep(0, channelSetup(classic))) return;
+  if (!setUpStep(classic ? 12 : 1, (classic ? DividerAddress(kind) : "") + ToHex(divider, 4))) return;
   const std::string trigger =
       std::to_string(g.TriggerPosition) + (g.TriggerEdge != 0 ? "1" : "0") + g.TriggerCode;
-  if (!exchange(2, trigger, 5)) return;
-  if (!exchange(4, ExecuteCode, 5)) return;
+  if (!setUpStep(2, trigger)) return;
+  if (!setUpStep(4, ExecuteCode)) return;
   Command3D2[2]->setEnabled(true);
 
   if (classic && g.TriggerCode != "FF") {
@@ -199,6 +199,7 @@ std::string graph_frm::ReadStreamRecord() {
 }
 
 void graph_frm::endStream(const std::string& message) {
+  streaming_ = false;
   Command3D2[2]->setEnabled(false);
   Panel3D13->hide();
   if (!message.empty()) {
@@ -220,10 +221,11 @@ void graph_frm::SampleStreamed() {
 
   StreamAnalogCount = 0;
   for (const std::string& index : g.GraphAnalogIndex) StreamAnalogCount += index.empty() ? 0 : 1;
-  if (!exchange(0, channelSetup(false), 5)) return endStream("");
+  // A stop or a close inside the message box of a set-up step keeps the stream from starting.
+  if (!setUpStep(0, channelSetup(false))) return endStream("");
   const std::int32_t divider = ComputeSamplingDivider();
   if (divider == -1) return endStream("");
-  if (!exchange(1, ToHex(divider, 4), 5)) return endStream("");
+  if (!setUpStep(1, ToHex(divider, 4))) return endStream("");
 
   const std::string position = Caption(Panel3D12[1]).substr(0, 3);
   int after;  // records from the trigger record on
@@ -245,22 +247,26 @@ void graph_frm::SampleStreamed() {
   int previous = g.TriggerEdge == 0 ? mask : (~mask & 15);
   const int target = g.TriggerEdge == 0 ? mask : 0;
 
+  if (g.GraphCancel == 1) return endStream("");
   const std::string& startEntry = command(9);
   const std::string count = std::to_string(StreamAnalogCount);
   link.SendRequest(CommandCode(startEntry), DataNumber(startEntry) + std::string(4 - count.size(), '0') + count);
+  streaming_ = true;
   // No reply follows the stream start: the link's exchange ends with the stream, however it
   // ends, and a failure inside the stream still tells the amplifier to stop.
   struct StreamEnd {
     SerialLink& link;
     SerialPort* port;
+    bool& streaming;
     ~StreamEnd() {
       if (std::uncaught_exceptions() > 0 && port) {
         port->discardOutput();
         port->output(std::string(1, kEOT));
       }
+      streaming = false;
       link.endExchange();
     }
-  } streamEnd{link, port};
+  } streamEnd{link, port, streaming_};
 
   int w = 0;
   // One record: false when the run ends here.
@@ -300,6 +306,7 @@ void graph_frm::SampleStreamed() {
     previous = nibble;
     if (triggered) --after;
   }
+  streaming_ = false;
   port->discardOutput();
   port->output(std::string(1, kEOT));
 

@@ -230,6 +230,9 @@ TEST(GraphWindow, ClosingTheFrameDuringARunStopsItAndClosesAfterwards) {
   EXPECT_TRUE(rig.requestData("0606").empty());
   GraphRig::settle();
   EXPECT_FALSE(rig.isOpen("graph_frm"));
+  // Then the close button's cancel, once.
+  EXPECT_EQ(rig.keys().back(), "0608");
+  EXPECT_EQ(rig.model().cancels, 1);
 }
 
 }  // namespace

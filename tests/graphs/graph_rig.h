@@ -54,6 +54,17 @@ inline std::vector<int> SelectedRows(const QListWidget* list) {
   return out;
 }
 
+// The rig's amplifier sends its stream over a port that carries records as the clock advances.
+// The rig puts its own port back before this one goes.
+inline std::unique_ptr<ampsim::StreamingSerialPort> UseStreamingPort(Rig& rig) {
+  auto streaming = std::make_unique<ampsim::StreamingSerialPort>(rig.clock, *rig.amp);
+  streaming->open(1);
+  ampsim::Attach(*streaming, *rig.amp);
+  streaming->setEventHandler([&rig](int event) { rig.app->link().OnComm(event); });
+  rig.app->platform.port = streaming.get();
+  return streaming;
+}
+
 class PlainGraphForm : public ChildForm {
  public:
   explicit PlainGraphForm(App& app) : ChildForm(app, "plain_frm") {}
@@ -75,14 +86,7 @@ class GraphRig : public WindowRig {
   void activateOther() { show<ChildForm>("plain_frm"); }
   bool isOpen(const std::string& name) const { return windows.findWindow(name) != nullptr; }
 
-  // The amplifier sends its stream over a port that carries records as the clock advances.
-  void useStreamingPort() {
-    streaming = std::make_unique<ampsim::StreamingSerialPort>(clock, *amp);
-    streaming->open(1);
-    ampsim::Attach(*streaming, *amp);
-    streaming->setEventHandler([this](int event) { app->link().OnComm(event); });
-    app->platform.port = streaming.get();
-  }
+  void useStreamingPort() { streaming = UseStreamingPort(*this); }
   std::vector<std::string> writes() const { return streaming ? streaming->writes : port.writes; }
   int eotsWritten() const {
     int n = 0;
@@ -140,8 +144,12 @@ class GraphMainWindowRig : public Rig {
   ~GraphMainWindowRig() {
     if (main->windows().loadedChildCount() == 0) expectAtRest();
     main.reset();
+    if (streaming) app->platform.port = &port;
   }
   ampsim::GraphsModel& model() { return amp->model<ampsim::GraphsModel>(); }
+  void useStreamingPort() { streaming = UseStreamingPort(*this); }
+  // The port the tool writes to.
+  FakeSerialPort& line() { return streaming ? *streaming : port; }
 
   graph_frm* openWaveformWindow() {
     main->submenu(3, 2)->trigger();
@@ -157,6 +165,7 @@ class GraphMainWindowRig : public Rig {
   void fileMenu(int item, const std::string& path = "") { ChooseFileItem(*this, *main, item, path); }
   static std::string nameBox(FileWindow* w) { return w->fileNameBox()->text().toStdString(); }
 
+  std::unique_ptr<ampsim::StreamingSerialPort> streaming;
   std::unique_ptr<mdimain_frm> main;
 };
 

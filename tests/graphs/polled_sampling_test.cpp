@@ -5,6 +5,7 @@
 
 #include <QListWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/helpers.h"
@@ -164,6 +165,39 @@ TEST(PolledSampling, StopDuringThePreTriggerWaitEndsTheRunWithoutReading) {
   EXPECT_FALSE(w->Panel3D13->isVisible());
   EXPECT_FALSE(w->Command3D2[2]->isEnabled());
   EXPECT_TRUE(w->Command3D2[1]->isEnabled());
+}
+
+TEST(PolledSampling, AStopInsideAReplyCheckBoxGoesOutOnceThatExchangeHasEnded) {
+  GraphRig rig(1);
+  auto* w = rig.open();
+  Choose(rig, w, {"80", ""}, {"00", "", "", ""}, "FF", 500);
+  // The amplifier keeps sampling until it is told to stop, and an alarm arises with the
+  // start: the next status poll's reply carries the alarm notice.
+  rig.model().statusesAfterStart.assign(1000, 2);
+  auto forward = rig.port.peer;
+  rig.port.peer = [&rig, forward](const std::string& bytes) {
+    forward(bytes);
+    if (!rig.amp->log.empty() && rig.amp->log.back().key == "0605") rig.amp->raiseAlarm("10");
+  };
+  std::size_t requestsInBox = 0;
+  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+    ASSERT_EQ(box.code, "0004");
+    ASSERT_TRUE(w->Command3D2[2]->isEnabled());
+    const std::size_t before = rig.amp->log.size();
+    w->Command3D2[2]->click();
+    QApplication::processEvents();
+    requestsInBox = rig.amp->log.size() - before;
+  };
+  rig.click(w->Command3D2[1]);
+  EXPECT_EQ(requestsInBox, 0u);
+  const std::vector<std::string> keys = rig.keys();
+  const auto start = std::find(keys.begin(), keys.end(), "0605");
+  ASSERT_NE(start, keys.end());
+  // The poll in whose box the stop was pressed (with its alarm read), the stop, and no more.
+  EXPECT_EQ(std::vector<std::string>(start, keys.end()), (std::vector<std::string>{"0605", "0604", "1001", "0607"}));
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0004"});
+  EXPECT_FALSE(rig.model().armed);
+  EXPECT_FALSE(rig.data().GraphCh1Data[0].has_value());
 }
 
 TEST(PolledSampling, NewerKindsComputeTheDividerFromTheReportedPeriodsAndCount) {

@@ -135,6 +135,22 @@ TEST_F(StreamTest, StopWhileWaitingForTheTriggerEndsAtTheNextRecord) {
   EXPECT_FALSE(rig.app->link().busy());
 }
 
+TEST_F(StreamTest, AStopInsideASetUpBoxKeepsTheStreamFromStarting) {
+  choose(2, -1, 0, "");
+  // The channel set-up's reply carries the notice of a new alarm.
+  rig.amp->raiseAlarm("10");
+  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+    if (box.code == "0004") w->Command3D2[2]->click();
+  };
+  rig.click(w->Command3D2[1]);
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0004"});
+  // The channel set-up and its alarm read; no period read, divider or stream start after it.
+  EXPECT_EQ(rig.keys(), (std::vector<std::string>{"0601", "1001"}));
+  EXPECT_FALSE(rig.model().streaming);
+  EXPECT_FALSE(w->Command3D2[2]->isEnabled());
+  EXPECT_FALSE(rig.app->link().busy());
+}
+
 TEST_F(StreamTest, ARecordThatIsNotOneEndsTheStreamWithAnError) {
   rig.model().badRecordAfter = 40;
   choose(2, -1, 0, "");
