@@ -15,6 +15,7 @@
 #include "programs/prgope3_frm.h"
 #include "tests/programs/point_rig.h"
 #include "tests/support/cases.h"
+#include "tools/ampsim/test_operation_model.h"
 
 namespace tavrin {
 namespace {
@@ -76,7 +77,8 @@ TEST_F(ProgramTestTest, TheEntryPutsTheAmplifierIntoTestModeFive) {
 }
 
 TEST_F(ProgramTestTest, AnotherTestModeIsReportedAndNothingIsSentOnClosing) {
-  rig.memory().testMode = '3';
+  // Motor-less operation, which goes on after its window has closed.
+  rig.amp->model<ampsim::TestOperationModel>().mode = 3;
   open();
   rig.flush();
   EXPECT_EQ(rig.messages(), std::vector<std::string>{"0045"});

@@ -4,6 +4,7 @@
 
 #include "core/helpers.h"
 #include "tools/ampsim/amplifier.h"
+#include "tools/ampsim/test_operation_model.h"
 
 namespace ampsim {
 
@@ -130,7 +131,7 @@ void InstallPointProgramsModel(Amplifier& amp) {
     const PointProgramsModel& m = Model(a);
     return Reply::Data(Hex8((m.statusWord & ~0x00380000u) | (static_cast<std::uint32_t>(m.selectedProgram & 7) << 19)));
   });
-  amp.on("5011", [](Amplifier& a, const Request&) { return Reply::Data(std::string("000") + Model(a).testMode); });
+  amp.on("5011", [](Amplifier& a, const Request&) { return Reply::Data(std::string("000") + ActiveTestMode(a)); });
   amp.on("5020", [](Amplifier& a, const Request&) { return Reply::Data(Hex8(Model(a).outputWord)); });
   amp.on("5023", [](Amplifier& a, const Request&) {
     PointProgramsModel& m = Model(a);

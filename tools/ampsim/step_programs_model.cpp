@@ -3,6 +3,7 @@
 
 #include "core/helpers.h"
 #include "tools/ampsim/amplifier.h"
+#include "tools/ampsim/test_operation_model.h"
 
 namespace ampsim {
 
@@ -89,7 +90,7 @@ void InstallStepProgramsModel(Amplifier& amp) {
     }
     return Reply::Data(ToHex(m.readyWord, 8));
   });
-  amp.on("0414", [](Amplifier& a, const Request&) { return Reply::Data(std::string("000") + M(a).testMode); });
+  amp.on("0414", [](Amplifier& a, const Request&) { return Reply::Data(std::string("000") + ActiveTestMode(a)); });
   // End of move: the distance still to go, 0 once the move has ended.
   auto moveEnd = [](StepProgramsModel& m) {
     const bool running = m.pollsLeft > 0;

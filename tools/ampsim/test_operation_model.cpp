@@ -10,6 +10,8 @@
 #include "platform/data_files.h"
 #include "tools/ampsim/amplifier.h"
 #include "tools/ampsim/io_signals_model.h"
+#include "tools/ampsim/point_programs_model.h"
+#include "tools/ampsim/step_programs_model.h"
 
 namespace ampsim {
 
@@ -33,6 +35,12 @@ void TestOperationModel::leaveByItself() {
   outputsEnabled = false;
   std::fill(forcedOutputs.begin(), forcedOutputs.end(), 0);
   stop();
+}
+
+char ActiveTestMode(Amplifier& amp) {
+  if (const int mode = amp.model<TestOperationModel>().mode; mode != 0) return static_cast<char>('0' + mode);
+  if (const char mode = amp.model<StepProgramsModel>().testMode; mode != '0') return mode;
+  return amp.model<PointProgramsModel>().testMode;
 }
 
 namespace {
@@ -240,7 +248,7 @@ Reply Read(Amplifier& amp, const Request& r) {
   switch (p.number) {
     case 0x00: return Reply::Data(Word(m.load ? *m.load : m.running() ? 12 : 0));
     case 0x01: return Reply::Data(Long(m.inputWord));
-    case 0x02: return Reply::Data(Word(m.mode));
+    case 0x02: return Reply::Data("000" + std::string(1, ActiveTestMode(amp)));
     case 0x03: return Reply::Data(Word(m.speedLimit));
     case 0x04: return Reply::Data(Long(m.accelerationLimit));
     case 0x05: return Reply::Data(Word(m.jogSpeedSetting));

@@ -19,6 +19,8 @@
 
 namespace ampsim {
 
+class Amplifier;
+
 // A parameter as a value reply carries it: attribute digit, decimal-places digit, value.
 struct TestParameter {
   char attribute = '1';
@@ -79,6 +81,11 @@ struct TestOperationModel {
   void leaveByItself();
   void stop();
 };
+
+// The amplifier has one test mode, whichever window selected it: the test windows (this
+// model), the step-program run or the program test. Its digit, '0' for none, is what every
+// test-mode state read reports.
+char ActiveTestMode(Amplifier& amp);
 
 // The parameters the sample installation's test windows use, per kind of parameter.
 inline constexpr int kJogAccelerationParameter = 0x20;  // and 0x21
