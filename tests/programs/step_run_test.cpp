@@ -207,6 +207,9 @@ TEST_P(RefusedRunEntryTest, ClosesTheWindowWithoutEnteringTestMode) {
   EXPECT_EQ(rig.messages(), std::vector<std::string>{GetParam().message});
   // Nothing beyond the state read: no preamble, and no leaving on the way out.
   EXPECT_EQ(rig.sent(), std::vector<std::string>{"0414"});
+  // The other test mode was set up here, for a window that is not there: it is not the run's
+  // to end.
+  rig.sim().testMode = '0';
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedRunEntryTest,
@@ -257,6 +260,8 @@ TEST_F(RunTest, TheStatusPollStopsAtAnAlarmAndClosesTheWindowWhenItFails) {
   EXPECT_TRUE(rig.isOpen("prgope_frm"));
 
   // A poll that gets no answer closes the window; leaving test mode fails at its first step.
+  // The line is silent on purpose, so the amplifier stays in test mode.
+  rig.restExpected = false;
   rig.amp->clearAlarm();
   rig.amp->injectFault(ampsim::Fault::Silence, 1000);
   rig.boxes.clear();

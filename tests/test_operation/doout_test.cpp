@@ -361,6 +361,8 @@ TEST(DooutExit, FailedLeaveStepEndsTheSequence) {
   QPointer<doout_frm> w = rig.open<doout_frm>("doout_frm");
   ASSERT_TRUE(w);
   rig.boxes.clear();
+  // The leave is refused on purpose: the amplifier stays in mode 4.
+  rig.restExpected = false;
   rig.model().refused = {"9A061EA5"};
   const std::size_t mark = rig.mark();
   rig.button(w, "Command3D1")->click();

@@ -501,6 +501,8 @@ TEST_F(Jog13, NoPollRunsWhileTheClosingWarningsAreShown) {
 
 TEST_F(Jog13, FailedInputReadAtClosingLeavesTestModeAlone) {
   open("jogope2_frm");
+  // The input read of the closing is refused on purpose: test mode is not left.
+  rig.restExpected = false;
   rig.model().refused = {"9B01"};
   rig.button(w, "Command3D1(1)")->click();
   rig.flush();

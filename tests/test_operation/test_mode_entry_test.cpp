@@ -107,6 +107,9 @@ TEST_P(BusyTestMode, ShowsTheActiveModeAndClosesWithoutLeaving) {
   EXPECT_EQ(rig.requests()[0].substr(0, 4), "9B02");
   EXPECT_EQ(rig.messages(), Requests{c.message});
   EXPECT_EQ(rig.model().mode, c.mode);
+  // The other test mode was set up here, for a window that is not there: it is not this
+  // window's to end.
+  rig.model().leaveByItself();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BusyTestMode,
@@ -270,7 +273,9 @@ TEST(JogExit, ClosingLeavesTestModeAndStopsAtTheFirstFailure) {
   EXPECT_EQ(rig.model().mode, 0);
   EXPECT_EQ(rig.model().leaveSteps, 3);
 
-  // A failed second step: the rest is not sent, and its own message is the only one.
+  // A failed second step: the rest is not sent, and its own message is the only one. The
+  // amplifier stays in test mode.
+  rig.restExpected = false;
   rig.boxes.clear();
   w = rig.open<jogope_frm>("jogope_frm");
   rig.model().refused = {"9A0400000000"};
