@@ -21,6 +21,7 @@
 #include "platform/message_boxes.h"
 #include "programs/step_program.h"
 #include "programs/step_run.h"
+#include "window_kit/test_mode_gate.h"
 
 namespace tavrin {
 
@@ -218,12 +219,34 @@ void prgope_frm::Command3D1_Click(int index) {
 }
 
 void prgope_frm::start() {
+  if (leaving() || List1->count() == 0) return;
+  if (run_->TestModeEntered == 1) {
+    beginRun();
+    finishRun();
+    return;
+  }
+  // The first start enters test mode, through the one gate into it; the run follows with the
+  // gate open for other windows.
+  TestModeGate::Enter(
+      *this,
+      [this] {
+        beginRun();
+        std::shared_ptr<StepRun> keep = run_;
+        Trap(app(), [&] { keep->EnterTestMode(); });
+        return keep->TestModeEntered == 1;
+      },
+      [this](bool) { finishRun(); });
+}
+
+void prgope_frm::beginRun() {
   StepRun& run = *run_;
   run.StartLineCount = List1->count();
-  if (run.StartLineCount == 0) return;
   enableStartAndEdit(false);
   run.StopRequested = 0;
   run.CloseAfterRun = 0;
+}
+
+void prgope_frm::finishRun() {
   // Whatever closes the window during the run, the run and this handler outlive it.
   std::shared_ptr<StepRun> keep = run_;
   QPointer<prgope_frm> self(this);

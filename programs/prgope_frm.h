@@ -61,7 +61,11 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The start button: the first start enters test mode through the gate, every start runs.
   void start();
+  // A start's beginning (buttons, flags) and its run with what follows it.
+  void beginRun();
+  void finishRun();
   void stopByUser(bool byShift);
   void enableStartAndEdit(bool on);
   std::string panel4Path() const;

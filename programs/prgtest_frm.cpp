@@ -23,6 +23,7 @@
 #include "platform/message_boxes.h"
 #include "programs/point_store.h"
 #include "programs/program_services.h"
+#include "window_kit/test_mode_gate.h"
 
 namespace tavrin {
 
@@ -185,12 +186,19 @@ void prgtest_frm::Form_Load() {
 
 void prgtest_frm::Form_Activate() {
   if (state().ProgramTestActive == 1) {
+    // Still in the test: an exit that did not complete left it so.
+    setHoldsAmplifier(true);
     Timer1->start(kPollMs);
     return;
   }
-  bool entered = false;
-  Trap(app(), [this, &entered] { entered = enterTestMode(); });
-  if (!entered) closeForm();
+  // One window's entry at a time: behind another window's, this one waits its turn.
+  TestModeGate::Enter(*this, [this] {
+    entryStarted_ = true;
+    bool entered = false;
+    Trap(app(), [this, &entered] { entered = enterTestMode(); });
+    if (!entered) closeForm();
+    return state().ProgramTestActive == 1;
+  });
 }
 
 bool prgtest_frm::enterTestMode() {
@@ -386,7 +394,8 @@ void prgtest_frm::Form_Unload(bool&) {
   // The poll ends before the closing steps, so that none of its requests falls between them.
   Timer1->stop();
   if (app().menus) app().menus->setTopMenuEnabled(kTestOperationMenu, true);
-  if (!loaded_ || TestModeBusy == 1) return;
+  // A window whose entry never began has nothing to leave.
+  if (!loaded_ || TestModeBusy == 1 || (!entryStarted_ && state().ProgramTestActive != 1)) return;
   loaded_ = false;
   Trap(app(), [this] { closingSteps(); });
   ProgramTestState& s = state();

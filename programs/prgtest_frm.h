@@ -107,6 +107,8 @@ class prgtest_frm : public ExchangeForm {
   void rebuildTexts();
   bool closingSteps();
   bool loaded_ = false;
+  // The entry has begun (it may have waited for another window's first).
+  bool entryStarted_ = false;
 };
 
 }  // namespace tavrin

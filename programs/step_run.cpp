@@ -47,7 +47,7 @@ bool StepRun::checkStop() {
   return StopRequested == 1 || app_.state<StepProgramState>().generation != generation_;
 }
 
-bool StepRun::enterTestMode() {
+bool StepRun::EnterTestMode() {
   std::optional<std::string> state = exchange(kEntryTestState, "", 9, false);
   if (!state) return false;
   const std::string mode = MidText(*state, 6, 1);
@@ -114,8 +114,7 @@ void StepRun::RunSteps() {
   generation_ = shared.generation;
   // The run works on the program as it was at its start; a compile meanwhile ends the run.
   const StepProgram program = shared.program;
-  if (TestModeEntered == 0 && !enterTestMode()) return;
-  if (!preamble()) return;
+  if (TestModeEntered == 0 || !preamble()) return;
   for (std::int32_t pass = 1; pass <= program.repeat; ++pass) {
     if (program.timesGiven == 1 && selectLine) selectLine(0);
     for (std::size_t k = 0; k < program.steps.size(); ++k) {

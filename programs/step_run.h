@@ -44,16 +44,21 @@ class StepRun {
   int CloseAfterRun = 0;
   int StartLineCount = 0;
   // The window is closing: a wait for a move's end gives up, as nothing would end it for the
-  // window any more. The closing steps halt the motor.
+  // window any more (a move that never ends would hold the close for ever). The closing steps
+  // halt the motor.
   bool windowClosing = false;
 
   // What the run asks of its window.
   std::function<void(int)> selectLine;  // selects a listing line
   std::function<void()> startPoll;      // starts the status poll
 
-  // Enters test mode when not yet done, sends the preamble and runs the passes. Returns on
-  // the end of the passes, a failed exchange, an alarm onset, a stop request, or when the
-  // program is replaced meanwhile.
+  // The first start's entry into test mode: the state must be "0", the user confirms, and the
+  // first pattern bit is copied into the test input pattern. False when it did not enter:
+  // a failed exchange, or CloseAfterRun set (another test mode active, or Cancel).
+  bool EnterTestMode();
+  // Once test mode has been entered: sends the preamble and runs the passes. Returns on the
+  // end of the passes, a failed exchange, an alarm onset, a stop request, or when the program
+  // is replaced meanwhile.
   void RunSteps();
   // Waits until the move has ended, then lets the amplifier settle. False when an exchange
   // failed or an alarm arose (or the window is closing).
@@ -76,7 +81,6 @@ class StepRun {
   void settle();
   // Processes window messages; true when the run must end now.
   bool checkStop();
-  bool enterTestMode();
   bool preamble();
   bool waitReady();
 

@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "monitoring/diagnosis_values.h"
 #include "platform/message_boxes.h"
+#include "window_kit/test_mode_gate.h"
 #include "window_kit/value_widgets.h"
 
 namespace tavrin {
@@ -70,7 +71,7 @@ void motor_frm::Timer1_Timer() {
   });
 }
 
-bool motor_frm::Start(bool& otherMode) {
+bool motor_frm::Start(bool& otherMode, bool& started) {
   // A failed exchange here leaves the window open and polling; no alarm onset is looked for.
   auto state = Request(1, "", 9);
   if (!state) return true;
@@ -95,15 +96,19 @@ bool motor_frm::Start(bool& otherMode) {
     ShowMessage(app(), "0049", "", kStyleExclamationOk);
     return true;
   }
-  Send(0, "0003");
+  started = Send(0, "0003");
   return true;
 }
 
 void motor_frm::Command3D2_Click() {
   if (closing()) return;
-  bool otherMode = false;
-  runStep([this, &otherMode] { return Start(otherMode); });
-  if (otherMode) closeWindow();
+  // The start is this window's entry into test mode: one window's entry at a time.
+  TestModeGate::Enter(*this, [this] {
+    bool otherMode = false;
+    runStep([this, &otherMode] { return Start(otherMode, started_); });
+    if (otherMode) closeWindow();
+    return started_;
+  });
 }
 
 void motor_frm::Command3D1_Click() { closeForm(); }

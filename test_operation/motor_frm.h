@@ -3,7 +3,8 @@
 // (test mode 3) while no test mode is active and the first input-pattern bit is off, and
 // the window shows, polling every 50 ms, whether the amplifier reports that mode. It neither
 // enters a test mode at its opening nor leaves one when it closes: closing sends nothing, so
-// a motor-less operation it started goes on.
+// a motor-less operation it started goes on. Once it has started one, the window holds the
+// amplifier until it closes.
 
 #include <array>
 #include <string>
@@ -33,8 +34,14 @@ class motor_frm : public TestModeForm {
   void Form_Activate() override;
 
  private:
-  // The start; otherMode is set when another test mode is active (the window then closes).
-  bool Start(bool& otherMode);
+  // The start; otherMode is set when another test mode is active (the window then closes),
+  // started when the amplifier took the mode select.
+  bool Start(bool& otherMode, bool& started);
+  // Its closing sends nothing, so it need not wait for an exchange to end.
+  bool closeExchanges() const override { return false; }
+
+  // The window started motor-less operation.
+  bool started_ = false;
 
   std::array<QLabel*, 2> Panel3D1{};
   QLabel* Panel3D2 = nullptr;

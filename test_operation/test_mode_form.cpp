@@ -4,10 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -20,6 +18,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/metafile.h"
+#include "window_kit/test_mode_gate.h"
 
 namespace tavrin {
 
@@ -106,36 +105,14 @@ void TestModeForm::ResetTestState() {
   FirstPatternBit = 0;
 }
 
-namespace {
-// The test windows' entries, one at a time. An entry reads the test-mode state, asks its
-// confirmation and only then selects its mode: a second window's entry inside that box would
-// find the amplifier free, take it, and the first entry's steps would overwrite its pattern
-// and be refused.
-struct TestModeEntries {
-  QPointer<TestModeForm> entering;
-  std::vector<QPointer<TestModeForm>> waiting;
-};
-}  // namespace
-
 void TestModeForm::Form_Activate() {
   EveryActivation();
-  enter();
-}
-
-void TestModeForm::enter() {
-  TestModeEntries& entries = app().state<TestModeEntries>();
-  const bool queued = std::find(entries.waiting.begin(), entries.waiting.end(), this) != entries.waiting.end();
-  if (Activated != 0 || closing() || entries.entering == this || queued) return;
-  if (entries.entering) {
-    entries.waiting.push_back(this);
-    return;
-  }
-  entries.entering = this;
-  runOrClose([this] { return EnterTestMode(); });
-  entries.entering = nullptr;
-  // The waiting entries run from the event loop, each as a handler of its own window.
-  for (const QPointer<TestModeForm>& w : std::exchange(entries.waiting, {}))
-    if (w) QTimer::singleShot(0, w, [w] { w->enter(); });
+  if (Activated != 0) return;
+  // One window's entry at a time: behind another window's, this one waits its turn.
+  TestModeGate::Enter(*this, [this] {
+    runOrClose([this] { return EnterTestMode(); });
+    return TestModeEntered == 1;
+  });
 }
 
 void TestModeForm::Form_Unload(bool& cancel) {

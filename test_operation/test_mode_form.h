@@ -89,9 +89,10 @@ class TestModeForm : public ExchangeForm {
   const FormCommands& commands() const { return commands_; }
 
  protected:
-  // The first activation runs EnterTestMode; a window that must close returns false. While
-  // another test window's entry is under way (its confirmation is open), the entry waits for
-  // that one's end and then runs, finding the amplifier in the other window's mode or free.
+  // The first activation runs EnterTestMode; a window that must close returns false. The
+  // entry goes through the test-mode gate: while another window's entry is under way (its
+  // confirmation is open), or an exchange is, it waits its turn and then runs, finding the
+  // amplifier in the other window's mode or free; a window closed by then enters nothing.
   void Form_Activate() override;
   // Stops the polling, then runs ExitTestMode when the mode select of the entry was accepted.
   void Form_Unload(bool& cancel) override;
@@ -220,8 +221,6 @@ class TestModeForm : public ExchangeForm {
   int kind() const;
 
  private:
-  // Runs the entry of the first activation, or queues it behind another window's entry.
-  void enter();
   bool keyPreview_ = false;
   bool forwarding_ = false;
   std::map<QObject*, std::function<bool()>> entryBoxes_;

@@ -230,6 +230,18 @@ TEST_F(RunTest, AFailedExchangeEndsTheRunAndTheWindowStays) {
   EXPECT_TRUE(rig.isOpen("prgope_frm"));
   EXPECT_TRUE(enabled("Command3D1(0)"));
   EXPECT_TRUE(enabled("Command3D1(2)"));
+  // Still in test mode: the window holds the amplifier until it closes.
+  EXPECT_TRUE(form->holdsAmplifier());
+}
+
+TEST_F(RunTest, AnEntryThatFailsLetsTheAmplifierGo) {
+  openWith("SPN(1)\r\n");
+  rig.amp->injectFault(ampsim::Fault::ErrorLetter, 3, 'B');  // the state read
+  start();
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0002"});
+  EXPECT_TRUE(rig.isOpen("prgope_frm"));
+  EXPECT_FALSE(form->holdsAmplifier());
+  EXPECT_TRUE(enabled("Command3D1(0)"));
 }
 
 TEST_F(RunTest, AnAlarmOnsetDuringARunEndsTheRun) {
@@ -368,6 +380,8 @@ TEST_F(RunTest, ACloseCancelledDuringARunStillEndsTheRun) {
     if (n == 2) QTimer::singleShot(0, [this] { form->frame()->close(); });
   });
   start();  // "0048" and then "0036" are answered with OK: the close is cancelled
+  // The close waited for the run to return.
+  rig.settle();
   EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0048", "0036"}));
   EXPECT_TRUE(rig.isOpen("prgope_frm"));
   EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0413"}}));

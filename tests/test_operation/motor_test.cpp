@@ -29,12 +29,15 @@ TEST_P(Motorless, StartSelectsModeThreeAndThePollShowsIt) {
   open();
   EXPECT_TRUE(rig.timer1Started);
   EXPECT_TRUE(rig.requests().empty());  // the opening sends nothing
+  EXPECT_FALSE(w->holdsAmplifier());
   w->Timer1_Timer();
   EXPECT_EQ(rig.text(w, "Panel3D2"), "");
   start();
   EXPECT_EQ(rig.requestsSince(1), (Requests{"9B02", "9B01", "9A010003"}));
   EXPECT_TRUE(rig.messages().empty());
   EXPECT_EQ(rig.model().mode, 3);
+  // From its start on, the window holds the amplifier.
+  EXPECT_TRUE(w->holdsAmplifier());
   w->Timer1_Timer();
   EXPECT_EQ(rig.text(w, "Panel3D2"), "Motor-less operation is running.");
   // The amplifier leaving the mode blanks the text; the window stays.
@@ -54,6 +57,8 @@ TEST_P(Motorless, FirstPatternBitOnRefusesTheStart) {
   EXPECT_EQ(rig.model().mode, 0);
   rig.flush();
   EXPECT_TRUE(w);
+  // A start that did not start lets the amplifier go again.
+  EXPECT_FALSE(w->holdsAmplifier());
 }
 
 TEST_P(Motorless, StartWhileRunningShowsTheModeAndCloses) {
@@ -84,6 +89,7 @@ TEST_P(Motorless, FailedStartExchangeKeepsTheWindowOpen) {
   rig.flush();
   EXPECT_TRUE(w);
   EXPECT_EQ(rig.messages(), Requests{"0002"});
+  EXPECT_FALSE(w->holdsAmplifier());
 }
 
 TEST_P(Motorless, AlarmOnsetClosesThroughThePollButNotTheStart) {

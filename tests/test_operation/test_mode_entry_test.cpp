@@ -15,6 +15,7 @@
 #include "test_operation/test_mode_form.h"
 #include "tests/support/cases.h"
 #include "tests/test_operation/test_op_rig.h"
+#include "window_kit/test_mode_gate.h"
 
 namespace tavrin {
 namespace {
@@ -221,6 +222,94 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseDuringEntryCase{"posope_frm", CloseAt::BoxThenCancel, {"9B02"}},
                       CloseDuringEntryCase{"posope_frm", CloseAt::Exchange, kPositioningEntry}),
     test::CaseName());
+
+// One window's entry at a time: a test window opened while the JOG window's confirmation is
+// open waits its turn. Its turn finds the amplifier in the JOG window's mode or free; a
+// window closed by then enters nothing.
+struct QueuedCase {
+  const char* name;
+  int jogAnswer;    // to the JOG window's confirmation
+  bool closeFirst;  // the positioning window is closed before its turn
+  Requests requests;
+  Requests messages;
+  int mode;  // the amplifier's test mode once both entries have had their turn
+};
+
+class QueuedEntry : public ::testing::TestWithParam<QueuedCase> {};
+
+TEST_P(QueuedEntry, RunsInItsTurnUnlessItsWindowHasClosed) {
+  const QueuedCase& c = GetParam();
+  TestOpRig rig(1);
+  QPointer<ChildForm> positioning;
+  rig.boxes.answer(c.jogAnswer);
+  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+    if (box.code != "0048" || positioning) return;
+    positioning = dynamic_cast<ChildForm*>(rig.windows.showWindow("posope_frm"));
+    ASSERT_TRUE(positioning);
+    EXPECT_TRUE(TestModeGate::Pending(*positioning));
+    EXPECT_EQ(rig.requests(), Requests{"9B02"});  // nothing of the positioning window's yet
+    if (c.closeFirst) positioning->frame()->close();
+  };
+  QPointer<QWidget> jog = rig.windows.showWindow("jogope_frm");
+  rig.flush();
+  EXPECT_EQ(rig.requests(), c.requests);
+  EXPECT_EQ(rig.messages(), c.messages);
+  EXPECT_EQ(rig.model().mode, c.mode);
+  EXPECT_EQ(bool(jog), c.jogAnswer == kButtonOk);
+  EXPECT_EQ(bool(positioning), c.mode == 2);
+  // Whatever is still open leaves its mode as it closes.
+  rig.windows.closeAll();
+  rig.flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueuedEntry,
+    ::testing::Values(
+        // The window was closed before its turn: nothing is asked or entered a second time.
+        QueuedCase{"ClosedThenCancel", kButtonCancel, true, {"9B02"}, {"0048"}, 0},
+        QueuedCase{"ClosedThenOk", kButtonOk, true, kJogEntry, {"0048"}, 1},
+        // Still open: its turn comes once the JOG window's entry has ended.
+        QueuedCase{"OpenThenCancel", kButtonCancel, false, test::Concat({"9B02"}, kPositioningEntry), {"0048", "0048"}, 2},
+        QueuedCase{"OpenThenOk", kButtonOk, false, test::Concat(kJogEntry, {"9B02"}), {"0048", "0043"}, 1}),
+    test::CaseName());
+
+// A turn that comes while another exchange is under way (inside its reply check's box, whose
+// event loop runs) waits until that exchange has ended: no exchange starts inside another.
+TEST(QueuedEntry, WaitsForTheLinkToBeIdle) {
+  TestOpRig rig(1);
+  QPointer<ChildForm> positioning;
+  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+    if (box.code == "0048" && !positioning)
+      positioning = dynamic_cast<ChildForm*>(rig.windows.showWindow("posope_frm"));
+  };
+  QPointer<jogope_frm> jog = dynamic_cast<jogope_frm*>(rig.windows.showWindow("jogope_frm"));
+  ASSERT_TRUE(jog && positioning);
+  ASSERT_EQ(rig.model().mode, 1);
+  ASSERT_TRUE(TestModeGate::Pending(*positioning));
+  // Before the positioning window's turn, a poll of the JOG window fails; its box is open while
+  // the turn falls due.
+  std::size_t inBox = 0;
+  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+    if (box.code != "0002") return;
+    inBox = rig.mark();
+    QApplication::processEvents();
+    EXPECT_EQ(rig.mark(), inBox) << "an exchange started inside the reply check";
+    EXPECT_TRUE(TestModeGate::Pending(*positioning));
+  };
+  rig.model().refused = {"9B00"};
+  {
+    ChildForm::HandlerScope scope(jog);
+    jog->Timer1_Timer();
+  }
+  ASSERT_NE(inBox, 0u);
+  rig.flush();
+  // Then the positioning window had its turn and found the amplifier still in JOG mode.
+  EXPECT_EQ(rig.requestsSince(inBox).at(0), "9B02");
+  EXPECT_EQ(rig.messages(), (Requests{"0048", "0002", "0043"}));
+  EXPECT_FALSE(positioning);
+  EXPECT_FALSE(jog);
+  EXPECT_EQ(rig.model().mode, 0);
+}
 
 // A failed exchange of the entry closes the window; the leave sequence runs only when the
 // mode select had been accepted.
