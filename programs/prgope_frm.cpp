@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/app.h"
 #include "core/command_table.h"
@@ -151,6 +152,8 @@ void prgope_frm::Form_Unload(bool& cancel) {
     Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
     if (button == kButtonOk) {
       cancel = true;
+      // The run has ended; the stop button stops the motor.
+      stopOnClose_ = false;
       run_->windowClosing = false;
       setFocus();
       return;
@@ -158,13 +161,20 @@ void prgope_frm::Form_Unload(bool& cancel) {
   }
   EnableFileMenu(app(), 0);
   EnableHelpMenu(app(), 1);
-  Trap(app(), [this] { run_->LeaveTestMode(); });
-  run_->windowClosing = true;
+  Timer1->stop();
+  std::shared_ptr<StepRun> keep = run_;
+  // A run the close ended is halted as the stop button halts one, and then test mode is left.
+  // The end of its move is not awaited: a move that never ended would hold the close for ever.
+  if (std::exchange(stopOnClose_, false) && keep->TestModeEntered == 1) Trap(app(), [&] { keep->HaltTwice(); });
+  Trap(app(), [&] { keep->LeaveTestMode(); });
+  keep->windowClosing = true;
 }
 
 void prgope_frm::stopForClose() {
-  // The run ends at its next step, and a wait for a move's end gives up; the closing steps
-  // halt the motor and leave test mode once the run has returned.
+  // The run ends at its next step, and a wait for a move's end gives up; once it has
+  // returned, the closing steps halt the motor as the stop button does (unless a stop has
+  // done so already) and leave test mode.
+  if (runUnderway_ && run_->StopRequested == 0) stopOnClose_ = true;
   run_->StopRequested = 1;
   run_->windowClosing = true;
 }
@@ -213,6 +223,8 @@ void prgope_frm::Command3D1_Click(int index) {
       Timer1->stop();
       run_->StartLineCount = List1->count();
       RememberedFileName = panel4Path();
+      // A run under way ends now, as it does for any other close.
+      stopForClose();
       closeForm();
       break;
   }
@@ -244,6 +256,7 @@ void prgope_frm::beginRun() {
   enableStartAndEdit(false);
   run.StopRequested = 0;
   run.CloseAfterRun = 0;
+  runUnderway_ = true;
 }
 
 void prgope_frm::finishRun() {
@@ -251,7 +264,9 @@ void prgope_frm::finishRun() {
   std::shared_ptr<StepRun> keep = run_;
   QPointer<prgope_frm> self(this);
   Trap(app(), [&] { keep->RunSteps(); });
-  if (!self || keep->StopRequested == 1) return;  // the stop handler enables the buttons
+  if (!self) return;
+  runUnderway_ = false;
+  if (keep->StopRequested == 1) return;  // the stop handler enables the buttons
   if (keep->CloseAfterRun == 1) {
     closeForm();
     return;
@@ -261,6 +276,8 @@ void prgope_frm::finishRun() {
 }
 
 void prgope_frm::stopByUser(bool byShift) {
+  // The closing stops what is left to stop.
+  if (leaving()) return;
   std::shared_ptr<StepRun> keep = run_;
   QPointer<prgope_frm> self(this);
   Trap(app(), [&] { keep->StopMotion(); });

@@ -71,6 +71,10 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   std::string panel4Path() const;
 
   std::shared_ptr<StepRun> run_;
+  // A start is under way: its entry, preamble or passes.
+  bool runUnderway_ = false;
+  // A close ended a run that no stop had ended: the closing stops the motor first.
+  bool stopOnClose_ = false;
   const QEvent* lastKey_ = nullptr;
   QPointer<QObject> lastKeyReceiver_;
   std::string caption_;

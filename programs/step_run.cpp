@@ -182,10 +182,14 @@ void StepRun::HaltMotion() {
   if (StartLineCount != 0 && selectLine) selectLine(0);
 }
 
-void StepRun::StopMotion() {
+void StepRun::HaltTwice() {
   HaltMotion();
   app_.platform.clock->sleepMs(1000);
   HaltMotion();
+}
+
+void StepRun::StopMotion() {
+  HaltTwice();
   StopRequested = 1;
   WaitMoveEnd();
 }

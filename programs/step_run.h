@@ -65,9 +65,11 @@ class StepRun {
   bool WaitMoveEnd();
   // Sends the halt while in test mode; selects listing line 0 after it.
   void HaltMotion();
-  // The stop button and the Shift key: halt, wait a second, halt again, ask the run to end
-  // and wait for the end of the move.
+  // The stop button and the Shift key: HaltTwice, ask the run to end and wait for the end of
+  // the move.
   void StopMotion();
+  // The halts of a stop: halt, wait a second, halt again.
+  void HaltTwice();
   // The closing: halt, then leave test mode; each step only while the previous succeeded.
   void LeaveTestMode();
 

@@ -161,6 +161,8 @@ void jogope2_frm::Form_Unload(bool&) {
   EnableTestOperationMenu(app(), true);
   if (TestModeEntered != 1) return;
   Trap(app(), [this] {
+    // A motor still turning stops before the warnings are shown.
+    if (!StopTurning()) return;
     // A failed read of the inputs ends the closing here: no warnings, test mode not left.
     auto reply = Request(9, "", 13);
     if (!reply) return;

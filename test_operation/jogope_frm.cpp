@@ -124,7 +124,7 @@ bool jogope_frm::EnterTestMode() {
 }
 
 void jogope_frm::ExitTestMode() {
-  if (!RunSteps(LeaveSteps(5, 4, 6, 7, 1))) return;
+  if (!StopTurning() || !RunSteps(LeaveSteps(5, 4, 6, 7, 1))) return;
   if (!JogParameterKind(kind())) return;
   // Only what was read at the entry is written back.
   if (SavedJogSpeed && !Send(3, ToHex(static_cast<std::uint16_t>(*SavedJogSpeed), 4))) return;
@@ -167,10 +167,22 @@ bool jogope_frm::SendJogSettings() {
 bool jogope_frm::Press(int index) {
   if (!BoxReady(Text1, 0, SpeedLimit) || !BoxReady(Text2, 0, AccelerationLimit)) return true;
   if (!SendJogSettings()) return false;
+  // From the start pattern on the motor may turn, even when its reply fails.
+  turning_ = true;
   return SendWatched(4, StartPattern(index));
 }
 
-bool jogope_frm::StopJog() { return SendWatched(4, StopPattern()) && SendWatched(3, "0000"); }
+bool jogope_frm::StopJog() {
+  turning_ = false;
+  return SendWatched(4, StopPattern()) && SendWatched(3, "0000");
+}
+
+bool jogope_frm::StopTurning() {
+  if (!turning_) return true;
+  // The stop of a release, as one more step of the closing: no alarm ends it.
+  turning_ = false;
+  return Send(4, StopPattern()) && Send(3, "0000");
+}
 
 void jogope_frm::Command3D2_MouseDown(int index, int button) {
   if (button != 1 || JogHeld != 0) return;

@@ -4,7 +4,9 @@
 // released. The window holds the amplifier in JOG test mode while it is open; on the kinds
 // 1, 2, 3 and 8 it shows the load, on the others it watches that the amplifier stays in
 // test mode. Kinds 7 and 11 write the acceleration time to two amplifier parameters, whose
-// values found at the entry are written back when the window closes.
+// values found at the entry are written back when the window closes. However it closes, a
+// motor that a press started and no release has stopped yet is stopped first, as the release
+// would stop it, and then test mode is left.
 
 #include <array>
 #include <cstdint>
@@ -64,6 +66,10 @@ class jogope_frm : public TestModeForm {
   // The press of a direction button; false when the window must close.
   bool Press(int index);
   bool StopJog();
+  // A close while the motor may turn (a press started it and no release has stopped it yet)
+  // stops it first, as the release would: the stop pattern, then speed "0000". False when
+  // an exchange failed, which ends the closing there.
+  bool StopTurning();
   // The JOG parameters of kinds 7 and 11: read entry 15 + index, write entry 17 + index.
   int WriteJogParameter(int index, const std::string& text) { return WriteParameter(15 + index, 17 + index, "1", text); }
   // A direction button lost the focus: that counts as its release when a press held it or
@@ -91,6 +97,8 @@ class jogope_frm : public TestModeForm {
   QVBoxLayout* layout_ = nullptr;
   // A button was released (or lost the focus while held) and its stop has not been sent yet.
   bool stopDue_ = false;
+  // A press has sent its start pattern and no stop has been sent since.
+  bool turning_ = false;
   // Tells a final release of Space from the repeat of a held Space key.
   KeyReleaseGate* spaceRelease_ = nullptr;
 

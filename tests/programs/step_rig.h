@@ -105,6 +105,8 @@ class StepRig : public WindowRig {
 // the preamble of every start.
 inline const std::vector<std::string> kOlderEntry = {"0414", "0407", "0405 00000000"};
 inline const std::vector<std::string> kOlderPreamble = {"0408 1EA5", "0401 1EA5", "0402 0002", "0405 00000031"};
+// A close that ends a run first halts as the stop button does: twice, a second apart.
+inline const std::vector<std::string> kStopHalts = {"0408 1EA5", "0408 1EA5"};
 // Closing after a run: halt, then leaving test mode.
 inline const std::vector<std::string> kLeave = {"0408 1EA5", "0409 1EA5", "0405 00000000",
                                                 "0410 1EA5", "0411 1EA5", "0402 0000"};

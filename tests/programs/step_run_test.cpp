@@ -20,6 +20,7 @@ using test::Concat;
 using test::kLeave;
 using test::kOlderEntry;
 using test::kOlderPreamble;
+using test::kStopHalts;
 using test::StepRig;
 
 class RunTest : public ::testing::Test {
@@ -400,7 +401,8 @@ TEST_F(RunTest, ClosingDuringARunLeavesTestModeAndTheRunEnds) {
   });
   start();
   EXPECT_FALSE(rig.isOpen("prgope_frm"));
-  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0413"}, kLeave}));
+  // The run ended at its next check; the close halted as the stop button does, then left.
+  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0413"}, kStopHalts, kLeave}));
 }
 
 TEST_F(RunTest, AMoveThatNeverEndsStopsBeingAwaitedOnceTheWindowHasClosed) {
@@ -411,7 +413,8 @@ TEST_F(RunTest, AMoveThatNeverEndsStopsBeingAwaitedOnceTheWindowHasClosed) {
   });
   start();
   EXPECT_FALSE(rig.isOpen("prgope_frm"));
-  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0406 00000005", "0415", "0415"}, kLeave}));
+  EXPECT_EQ(rig.sent(),
+            Concat({kOlderEntry, kOlderPreamble, {"0413", "0406 00000005", "0415", "0415"}, kStopHalts, kLeave}));
 }
 
 // A close that arrives while a handler of the window waits (in its confirmation box, or for
@@ -452,7 +455,7 @@ TEST_F(CloseInHandlerTest, ACloseInTheConfirmationBoxEndsTheRunAndLeavesTestMode
   };
   clickAsUser("Command3D1(0)");
   EXPECT_TRUE(closed());
-  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, kLeave}));
+  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, kStopHalts, kLeave}));
   EXPECT_EQ(rig.sim().testMode, '0');
 }
 
@@ -464,7 +467,8 @@ TEST_F(CloseInHandlerTest, ACloseWhileAMoveIsAwaitedEndsTheRunAndLeavesTestMode)
   });
   clickAsUser("Command3D1(0)");
   EXPECT_TRUE(closed());
-  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0406 00000005", "0415", "0415"}, kLeave}));
+  EXPECT_EQ(rig.sent(),
+            Concat({kOlderEntry, kOlderPreamble, {"0413", "0406 00000005", "0415", "0415"}, kStopHalts, kLeave}));
   EXPECT_EQ(rig.sim().testMode, '0');
 }
 

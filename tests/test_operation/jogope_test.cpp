@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 #include "core/helpers.h"
 #include "core/serial_link.h"
@@ -253,6 +254,58 @@ TEST_F(Jog, AFailedPressClosesTheWindowAndLeavesTestMode) {
   EXPECT_EQ(rig.messages(), Requests{"0002"});
   EXPECT_EQ(sent(), test::Concat(test::Concat({"9A0300C8"}, test::Refused("9A02000003E8")), test::LeaveRequests()));
 }
+
+// A close, however it comes, stops a motor that a press started and no release stopped, as
+// the release would, before it leaves test mode; otherwise it only leaves.
+struct JogCloseCase {
+  const char* name;
+  std::function<void(TestOpRig&, jogope_frm*, QPushButton* forward)> before;
+  bool stops;
+};
+
+class JogClose : public Jog, public ::testing::WithParamInterface<JogCloseCase> {};
+
+TEST_P(JogClose, StopsATurningMotorFirst) {
+  open();
+  GetParam().before(rig, w, forward);
+  sent();
+  w->frame()->close();
+  rig.flush();
+  EXPECT_FALSE(w);
+  const Requests stop = {"9A0400000031", "9A030000"};
+  EXPECT_EQ(sent(), GetParam().stops ? test::Concat(stop, test::LeaveRequests()) : test::LeaveRequests());
+  EXPECT_EQ(rig.model().jogDirection, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JogClose,
+    ::testing::Values(
+        JogCloseCase{"Turning",
+                     [](TestOpRig&, jogope_frm*, QPushButton* forward) {
+                       Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+                     },
+                     true},
+        JogCloseCase{"Released",
+                     [](TestOpRig&, jogope_frm*, QPushButton* forward) {
+                       Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+                       Mouse(forward, QEvent::MouseButtonRelease, Qt::LeftButton);
+                     },
+                     false},
+        // The release of Space is still being told from a repeat.
+        JogCloseCase{"SpaceReleaseUndecided",
+                     [](TestOpRig&, jogope_frm*, QPushButton* forward) {
+                       SpaceKey(forward, QEvent::KeyPress, 1000);
+                       SpaceKey(forward, QEvent::KeyRelease, 1200);
+                     },
+                     true},
+        // A press its check refused started nothing.
+        JogCloseCase{"RefusedPress",
+                     [](TestOpRig& rig, jogope_frm* w, QPushButton* forward) {
+                       rig.setText(w, "Text1", "5176");
+                       Mouse(forward, QEvent::MouseButtonPress, Qt::LeftButton);
+                     },
+                     false}),
+    test::CaseName());
 
 TEST_F(Jog, AlarmDuringThePressClosesTheWindow) {
   open();
