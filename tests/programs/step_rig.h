@@ -23,7 +23,9 @@ namespace tavrin::test {
 
 class StepRig : public WindowRig {
  public:
-  explicit StepRig(int kind = 1) : WindowRig(kind) { RegisterStepProgramWindows(factories()); }
+  explicit StepRig(int kind = 1, int station = 0) : WindowRig(kind, station) {
+    RegisterStepProgramWindows(factories());
+  }
 
   // Opens the run window. Its status poll is left to the tests, which call Timer1_Timer().
   prgope_frm* open() {

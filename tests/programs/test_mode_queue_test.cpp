@@ -3,10 +3,8 @@
 // that entry to end, and then finds the amplifier in the other window's mode or free.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +12,10 @@
 #include "platform/message_boxes.h"
 #include "programs/prgope_frm.h"
 #include "programs/register_point_programs.h"
-#include "programs/register_step_programs.h"
 #include "test_operation/register_test_operation.h"
+#include "tests/programs/step_rig.h"
 #include "tests/support/cases.h"
 #include "tests/support/user_input.h"
-#include "tests/support/window_rig.h"
-#include "tools/ampsim/point_programs_model.h"
-#include "tools/ampsim/step_programs_model.h"
-#include "tools/ampsim/test_operation_model.h"
 #include "window_kit/test_mode_gate.h"
 
 namespace tavrin {
@@ -29,11 +23,10 @@ namespace {
 
 using Requests = std::vector<std::string>;
 
-class GateRig : public test::WindowRig {
+class GateRig : public test::StepRig {
  public:
-  explicit GateRig(int kind) : WindowRig(kind) {
+  explicit GateRig(int kind) : StepRig(kind) {
     RegisterTestOperationWindows(factories());
-    RegisterStepProgramWindows(factories());
     RegisterPointProgramWindows(factories());
   }
   void flush() {
@@ -67,11 +60,7 @@ class EntryBehindAnother : public ::testing::TestWithParam<BehindCase> {};
 void StartRun(GateRig& rig, ChildForm* run) {
   auto* w = dynamic_cast<prgope_frm*>(run);
   ASSERT_NE(w, nullptr);
-  test::WriteFile(rig.file("run.prg"), "SPN(1)\r\n");
-  rig.app->core.CurrentFileName = rig.file("run.prg");
-  w->Panel3D4->setText(QString::fromStdString(rig.file("run.prg")));
-  w->openFileRoutine();
-  rig.app->core.CurrentFileName.clear();
+  rig.openProgram(w, rig.programFile("run.prg", "SPN(1)\r\n"));
   test::ClickAsUser(rig.find<QPushButton>(w, "Command3D1(0)"));
 }
 
@@ -81,7 +70,6 @@ TEST_P(EntryBehindAnother, WaitsForItsTurn) {
   const bool stepRun = std::string(c.second) == "prgope_frm";
   // The run window is open already; its start asks for the entry.
   QPointer<ChildForm> second = stepRun ? dynamic_cast<ChildForm*>(rig.windows.showWindow(c.second)) : nullptr;
-  std::size_t firstEntryEnd = 0;
   bool asked = false;
   rig.boxes.answer(c.firstAnswer);
   rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
@@ -94,7 +82,7 @@ TEST_P(EntryBehindAnother, WaitsForItsTurn) {
     EXPECT_EQ(rig.amp->log.size(), 1u) << "the second entry began inside the first one's confirmation";
   };
   QPointer<QWidget> first = rig.windows.showWindow(c.first);
-  firstEntryEnd = rig.amp->log.size();
+  const std::size_t firstEntryEnd = rig.amp->log.size();
   rig.flush();
   ASSERT_TRUE(asked);
   // The second entry began with its state read once the first had ended.

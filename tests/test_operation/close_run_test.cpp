@@ -4,14 +4,12 @@
 // window works with. The rig then checks that the amplifier is at rest.
 #include <gtest/gtest.h>
 
-#include <QMdiSubWindow>
-#include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,15 +19,14 @@
 #include "programs/prgope_frm.h"
 #include "programs/prgtest_frm.h"
 #include "programs/register_point_programs.h"
-#include "programs/register_step_programs.h"
 #include "test_operation/register_test_operation.h"
 #include "test_operation/test_mode_form.h"
-#include "window_kit/exchange_form.h"
+#include "tests/programs/step_rig.h"
 #include "tests/support/user_input.h"
-#include "tests/support/window_rig.h"
 #include "tests/test_operation/test_op_rig.h"
 #include "tools/ampsim/step_programs_model.h"
 #include "tools/ampsim/test_operation_model.h"
+#include "window_kit/exchange_form.h"
 
 namespace tavrin {
 namespace {
@@ -37,11 +34,10 @@ namespace {
 using Requests = std::vector<std::string>;
 
 // Every window that enters test mode, on a station kind at station 3.
-class CloseRig : public test::WindowRig {
+class CloseRig : public test::StepRig {
  public:
-  CloseRig(int kind) : WindowRig(kind, 3) {
+  explicit CloseRig(int kind) : StepRig(kind, 3) {
     RegisterTestOperationWindows(factories());
-    RegisterStepProgramWindows(factories());
     RegisterPointProgramWindows(factories());
   }
   // The requests since a mark, as command code and data.
@@ -49,17 +45,6 @@ class CloseRig : public test::WindowRig {
     Requests out;
     for (std::size_t i = from; i < amp->log.size(); ++i) out.push_back(amp->log[i].command + amp->log[i].data);
     return out;
-  }
-  // Calls fn(n) once the amplifier has answered its nth request of the key (n from 1).
-  void onRequest(const std::string& key, std::function<void(int)> fn) {
-    auto forward = port.peer;
-    auto count = std::make_shared<int>(0);
-    port.peer = [this, forward, key, fn, count](const std::string& bytes) {
-      const std::size_t before = amp->log.size();
-      forward(bytes);
-      for (std::size_t i = before; i < amp->log.size(); ++i)
-        if (amp->log[i].key == key) fn(++*count);
-    };
   }
   void flush() {
     for (int i = 0; i < 3; ++i) {
@@ -128,11 +113,7 @@ constexpr const char* kStepProgram = "SPN(1)\r\nMOV(5)\r\n";
 void OpenProgram(CloseRig& rig, ChildForm* w) {
   auto* run = dynamic_cast<prgope_frm*>(w);
   ASSERT_NE(run, nullptr);
-  test::WriteFile(rig.file("run.prg"), kStepProgram);
-  rig.app->core.CurrentFileName = rig.file("run.prg");
-  run->Panel3D4->setText(QString::fromStdString(rig.file("run.prg")));
-  run->openFileRoutine();
-  rig.app->core.CurrentFileName.clear();
+  rig.openProgram(run, rig.programFile("run.prg", kStepProgram));
   ASSERT_GT(run->List1->count(), 0);
 }
 
