@@ -182,7 +182,8 @@ QTimer* ChildForm::makeTimer(const std::string& name, int intervalMs) {
   return t;
 }
 
-bool ChildForm::tickAllowed() const { return !closing_ && !closed() && !app_.link().busy(); }
+// No tick while the window closes, not even inside its closing question.
+bool ChildForm::tickAllowed() const { return !leaving() && !closed() && !app_.link().busy(); }
 
 DialogForm::DialogForm(App& app, std::string formName, QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow()), app_(app), formName_(std::move(formName)) {

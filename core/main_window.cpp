@@ -54,6 +54,9 @@ mdimain_frm::mdimain_frm(App& app) : app_(app), area_(new QMdiArea(this)) {
 }
 
 mdimain_frm::~mdimain_frm() {
+  // A window that still holds the amplifier lets go as it is deleted with this one, after
+  // this window's own parts have gone.
+  disconnect(&app_.state<AmplifierHolds>(), nullptr, this, nullptr);
   if (app_.menus == this) app_.menus = nullptr;
   if (app_.windows == windows_) app_.windows = nullptr;
 }

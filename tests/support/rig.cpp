@@ -100,7 +100,9 @@ Rig::Rig(int kind, int station) : printer(dir.path() + "printout") {
 Rig::~Rig() = default;
 
 void Rig::expectAtRest() const {
-  if (restExpected) EXPECT_EQ(amp->unrest(), "") << "the amplifier is left running after every window has closed";
+  if (restExpected) {
+    EXPECT_EQ(amp->unrest(), "") << "the amplifier is left running after every window has closed";
+  }
 }
 
 void Rig::setKind(int kind, int station) {
