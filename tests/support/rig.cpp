@@ -9,8 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include "core/app.h"
 #include "tools/ampsim/connect.h"
 
@@ -98,12 +96,6 @@ Rig::Rig(int kind, int station) : printer(dir.path() + "printout") {
 }
 
 Rig::~Rig() = default;
-
-void Rig::expectAtRest() const {
-  if (restExpected) {
-    EXPECT_EQ(amp->unrest(), "") << "the amplifier is left running after every window has closed";
-  }
-}
 
 void Rig::setKind(int kind, int station) {
   app->core.ModelKind = kind;
