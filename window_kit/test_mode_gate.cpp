@@ -18,7 +18,7 @@ bool Gone(const QPointer<ChildForm>& window) { return !window || window->leaving
 void TestModeGate::Enter(ChildForm& window, Entry entry, Then then) {
   App& app = window.app();
   TestModeGate& gate = app.state<TestModeGate>();
-  if (gate.pending(&window) || window.leaving() || window.closed()) return;
+  if (gate.pending(&window) || Gone(&window)) return;
   gate.waiting_.push_back({&window, std::move(entry), std::move(then)});
   if (!gate.entering_ && gate.waiting_.size() == 1 && !app.link().busy()) gate.runFirst(app);
   else gate.schedule(app);
@@ -66,7 +66,7 @@ void TestModeGate::runFirst(App& app) {
     } open{*this};
     entered = request.entry();
   }
-  if (window && !entered && !window->leaving() && !window->closed()) window->setHoldsAmplifier(false);
+  if (!entered && !Gone(window)) window->setHoldsAmplifier(false);
   if (!waiting_.empty()) schedule(app);
   if (window && request.then) request.then(entered);
 }

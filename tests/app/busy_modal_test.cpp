@@ -301,6 +301,14 @@ void PrepareTestWindow(BusyWindowRig& rig, MenuItem item, const std::string& win
 
 void OpenTheWindow(BusyWindowRig& rig) { rig.open(rig.item); }
 
+// The JOG and positioning windows each want the test mode the other one is entering.
+void PrepareJogEntry(BusyWindowRig& rig) { PrepareTestWindow(rig, {7, 0}, "jogope_frm", {7, 1}, "posope_frm"); }
+void PreparePositioningEntry(BusyWindowRig& rig) {
+  PrepareTestWindow(rig, {7, 1}, "posope_frm", {7, 0}, "jogope_frm");
+}
+void CheckJogEntry(BusyWindowRig& rig) { CheckOneTestMode(rig, 1, "0043"); }
+void CheckPositioningEntry(BusyWindowRig& rig) { CheckOneTestMode(rig, 2, "0044"); }
+
 void PrepareProgramTest(BusyWindowRig& rig) {
   rig.item = {7, 6};
   rig.window = "prgtest_frm";
@@ -451,25 +459,16 @@ const std::vector<BusyCase>& BoxAndExchangeWaits() {
     {"PointTableWriteAll", 7, false, false, PreparePointTableWrite,
      [](BusyWindowRig& r) { StartWithButton(r, "Command3D1(3)"); }, CheckPointTableWrite},
     {"AlarmHistoryRead", 1, false, true, PrepareAlarmHistory, TickAlarmHistory, CheckAlarmHistory},
-    {"JogEntry", 1, false, false,
-     // The positioning window wants the test mode the JOG window is entering.
-     [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 0}, "jogope_frm", {7, 1}, "posope_frm"); }, OpenTheWindow,
-     [](BusyWindowRig& r) { CheckOneTestMode(r, 1, "0043"); }},
-    {"PositioningEntry", 1, false, false,
-     [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 1}, "posope_frm", {7, 0}, "jogope_frm"); }, OpenTheWindow,
-     [](BusyWindowRig& r) { CheckOneTestMode(r, 2, "0044"); }},
+    {"JogEntry", 1, false, false, PrepareJogEntry, OpenTheWindow, CheckJogEntry},
+    {"PositioningEntry", 1, false, false, PreparePositioningEntry, OpenTheWindow, CheckPositioningEntry},
     {"StepFeedEntry", 3, false, false,
      // The single-step feed of kind 3 moves the axis to the stored position blocks.
      [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 5}, "stepsend_frm", {8, 0}, "posblock_frm"); }, OpenTheWindow,
      [](BusyWindowRig& r) { CheckTestMode(r, 5); }},
     {"ProgramTestEntry", 13, true, false, PrepareProgramTest, OpenTheWindow, CheckProgramTest},
     // The station kinds' test windows.
-    {"JogEntryKind7", 7, false, false,
-     [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 0}, "jogope_frm", {7, 1}, "posope_frm"); }, OpenTheWindow,
-     [](BusyWindowRig& r) { CheckOneTestMode(r, 1, "0043"); }},
-    {"PositioningEntryKind7", 7, false, false,
-     [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 1}, "posope_frm", {7, 0}, "jogope_frm"); }, OpenTheWindow,
-     [](BusyWindowRig& r) { CheckOneTestMode(r, 2, "0044"); }},
+    {"JogEntryKind7", 7, false, false, PrepareJogEntry, OpenTheWindow, CheckJogEntry},
+    {"PositioningEntryKind7", 7, false, false, PreparePositioningEntry, OpenTheWindow, CheckPositioningEntry},
     {"StepFeedEntryKind7", 7, false, false,
      [](BusyWindowRig& r) { PrepareTestWindow(r, {7, 5}, "stepsend_frm", {8, 3}, "posvk7dx_frm"); }, OpenTheWindow,
      [](BusyWindowRig& r) { CheckTestMode(r, 5); }},
@@ -479,8 +478,7 @@ const std::vector<BusyCase>& BoxAndExchangeWaits() {
        // Its entry shows its own notice in place of the confirmation.
        r.fireInBox("0098");
      },
-     OpenTheWindow,
-     [](BusyWindowRig& r) { CheckOneTestMode(r, 1, "0043"); }},
+     OpenTheWindow, CheckJogEntry},
     // Runs the amplifier carries out while their window polls.
     {"StepFeedRunKind7", 7, false, true, PrepareStepFeedRun, [](BusyWindowRig& r) { Tick(r, 2); },
      [](BusyWindowRig& r) { CheckRunMode(r, 5); }},

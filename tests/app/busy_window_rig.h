@@ -24,14 +24,12 @@
 
 #include "core/child_window.h"
 #include "core/main_window.h"
-#include "core/serial_link.h"
 #include "core/window_manager.h"
 #include "platform/message_boxes.h"
 #include "tests/app/every_window.h"
 #include "tests/support/rig.h"
+#include "tests/support/streaming_port.h"
 #include "tests/support/user_input.h"
-#include "tools/ampsim/connect.h"
-#include "tools/ampsim/graphs_model.h"
 
 namespace tavrin::test {
 
@@ -83,12 +81,7 @@ class BusyWindowRig : public Rig {
     tavrin::FakeSerialPort* line = &port;
     if (KindProfile(kind).streamsWaveform()) {
       // The kind's waveform arrives as a stream of records while the clock advances.
-      streaming = std::make_unique<ampsim::StreamingSerialPort>(clock, *amp);
-      streaming->setSettings("9600,E,8,1");
-      streaming->open(1);
-      ampsim::Attach(*streaming, *amp);
-      streaming->setEventHandler([this](int event) { app->link().OnComm(event); });
-      app->platform.port = streaming.get();
+      streaming = UseStreamingPort(*this);
       line = streaming.get();
     }
     RegisterEveryWindow(app->state<WindowFactories>());

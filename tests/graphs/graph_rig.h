@@ -25,6 +25,7 @@
 #include "graphs/register_graphs.h"
 #include "graphs/signal_lists.h"
 #include "tests/support/main_window_rig.h"
+#include "tests/support/streaming_port.h"
 #include "tests/support/window_rig.h"
 #include "tools/ampsim/connect.h"
 #include "tools/ampsim/graphs_model.h"
@@ -52,17 +53,6 @@ inline std::vector<int> SelectedRows(const QListWidget* list) {
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->isSelected()) out.push_back(i);
   return out;
-}
-
-// The rig's amplifier sends its stream over a port that carries records as the clock advances.
-// The rig puts its own port back before this one goes.
-inline std::unique_ptr<ampsim::StreamingSerialPort> UseStreamingPort(Rig& rig) {
-  auto streaming = std::make_unique<ampsim::StreamingSerialPort>(rig.clock, *rig.amp);
-  streaming->open(1);
-  ampsim::Attach(*streaming, *rig.amp);
-  streaming->setEventHandler([&rig](int event) { rig.app->link().OnComm(event); });
-  rig.app->platform.port = streaming.get();
-  return streaming;
 }
 
 class PlainGraphForm : public ChildForm {
