@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <utility>
 
 #include "core/amplifier_holds.h"
 #include "core/app.h"
@@ -51,7 +52,10 @@ void ChildForm::deactivated() {
 
 bool ChildForm::unloading() {
   switch (closeState_) {
-    case CloseState::Closed: return true;
+    case CloseState::Closed:
+      if (handlersRunning_ == 0) return true;
+      goOnceHandlersReturn();
+      return false;
     // A second close while the closing steps ask their question is the same close.
     case CloseState::Unloading: return false;
     case CloseState::Open:
@@ -62,8 +66,9 @@ bool ChildForm::unloading() {
       closeState_ = CloseState::Held;
       closing_ = true;
       stopForClose();
-      // Held for the link alone: no handler's end will carry it out.
-      if (handlersRunning_ == 0) carryOutHeldClose();
+      // Held for the link alone, or for handlers that only wait in their run: no handler's
+      // end will carry it out.
+      if (!handlersHoldClose()) carryOutHeldClose();
     }
     return false;
   }
@@ -84,7 +89,26 @@ bool ChildForm::unloading() {
   }
   const bool closedNow = closed();
   emit closeEnded(closedNow);
+  if (closedNow && handlersRunning_ > 0) {
+    goOnceHandlersReturn();
+    return false;
+  }
   return closedNow;
+}
+
+void ChildForm::goOnceHandlersReturn() {
+  goPending_ = true;
+  if (QMdiSubWindow* f = frame()) f->hide();
+  else hide();
+}
+
+void ChildForm::closeFromEventLoop() {
+  QObject* carrier = frame() ? static_cast<QObject*>(frame()) : QCoreApplication::instance();
+  QTimer::singleShot(0, carrier, [form = QPointer<ChildForm>(this)] {
+    if (!form) return;
+    if (QMdiSubWindow* f = form->frame()) f->close();
+    else form->close();
+  });
 }
 
 void ChildForm::closeEvent(QCloseEvent* event) {
@@ -97,22 +121,45 @@ ChildForm::HandlerScope::HandlerScope(ChildForm* form) : form_(form) {
 }
 
 ChildForm::HandlerScope::~HandlerScope() {
-  if (form_ && --form_->handlersRunning_ == 0 && form_->closeHeld()) form_->carryOutHeldClose();
+  if (!form_ || --form_->handlersRunning_ > 0) return;
+  if (form_->closeHeld()) form_->carryOutHeldClose();
+  // Closed while this handler waited in its run: the window goes now.
+  else if (form_->closed() && std::exchange(form_->goPending_, false)) form_->closeFromEventLoop();
+}
+
+ChildForm::RunWait::RunWait(ChildForm* form) : form_(form) {
+  if (!form_) return;
+  // The wait is the innermost code of the window: every handler of it that runs is beneath,
+  // on the way to this wait (the click, the entry that called the run ...). A run called
+  // outside the window's handlers (directly, by a test) has none to wait for.
+  outer_ = std::exchange(form_->runWaits_, form_->handlersRunning_);
+  if (form_->closeHeld() && !form_->handlersHoldClose()) form_->carryOutHeldClose();
+}
+
+ChildForm::RunWait::~RunWait() {
+  if (form_) form_->runWaits_ = outer_;
 }
 
 bool ChildForm::mustHoldClose() const {
-  return handlersRunning_ > 0 || (closeExchanges() && app_.link().busy());
+  if (closeExchanges() && app_.link().busy()) return true;
+  // Handlers that only wait in a run the held close has told to stop return without
+  // exchanging: the close goes ahead of them.
+  return handlersRunning_ > 0 && (closeState_ != CloseState::Held || handlersHoldClose());
 }
 
 void ChildForm::carryOutHeldClose() {
-  // From the event loop, where no code of the window is on the stack any more. The call is
-  // delivered to the frame (or the application), never to the window itself: a call to the
-  // window would count as one of its handlers.
+  if (carrierPosted_) return;
+  carrierPosted_ = true;
+  // From the event loop, where no code of the window runs any more but for waits of its run.
+  // The call is delivered to the frame (or the application), never to the window itself: a
+  // call to the window would count as one of its handlers.
   QObject* carrier = frame() ? static_cast<QObject*>(frame()) : QCoreApplication::instance();
   auto carry = [form = QPointer<ChildForm>(this)] {
-    // A normal close has carried it out meanwhile, or a handler has started again and its end
-    // carries it out.
-    if (!form || !form->closeHeld() || form->handlersRunning_ > 0) return;
+    if (!form) return;
+    form->carrierPosted_ = false;
+    // A normal close has carried it out meanwhile, or a handler runs again and its end (or
+    // its next wait) carries it out.
+    if (!form->closeHeld() || form->handlersHoldClose()) return;
     // An exchange has begun again since.
     if (form->mustHoldClose()) return form->carryOutHeldClose();
     if (QMdiSubWindow* f = form->frame()) f->close();
@@ -142,12 +189,7 @@ bool ToolApplication::notify(QObject* receiver, QEvent* event) {
 void ChildForm::closeForm() {
   closing_ = true;
   for (QTimer* t : timers_) t->stop();
-  QPointer<ChildForm> self(this);
-  QTimer::singleShot(0, [self] {
-    if (!self) return;
-    if (QMdiSubWindow* f = self->frame()) f->close();
-    else self->close();
-  });
+  closeFromEventLoop();
 }
 
 void ChildForm::setCaption(const std::string& cp932) {

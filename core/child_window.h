@@ -79,6 +79,8 @@ class ChildForm : public QWidget {
   // A close has been asked for and has neither been carried out nor refused yet.
   bool closePending() const { return closeState_ == CloseState::Held || closeState_ == CloseState::Unloading; }
   bool closed() const { return closeState_ == CloseState::Closed; }
+  // Closed, and none of its handlers is left on the stack: it may be deleted.
+  bool mayGo() const { return closed() && handlersRunning_ == 0; }
   // True while a close waits for the window's handlers to return.
   bool closeHeld() const { return closeState_ == CloseState::Held; }
 
@@ -87,9 +89,9 @@ class ChildForm : public QWidget {
   // The window has asked to close itself (closeForm) or holds a close: its timers and
   // activation work stop, and it is not shown again.
   bool closing() const { return closing_; }
-  // On its way out: closing, or its closing steps run. It is not shown, opened into or saved
-  // from any more.
-  bool leaving() const { return closing_ || closePending(); }
+  // On its way out: closing, its closing steps run, or they have run. It is not shown, opened
+  // into or saved from any more.
+  bool leaving() const { return closing_ || closePending() || closed(); }
 
   // The window holds the amplifier: it is in test mode, or its run, sampling, read-back or
   // stream is under way (see AmplifierHolds). The hold ends by itself once the window has
@@ -109,6 +111,33 @@ class ChildForm : public QWidget {
     QPointer<ChildForm> form_;
   };
 
+  // Marks a wait of a run of the window that turns the event loop (before a step, while the
+  // amplifier samples or moves), where another window's handler, even another run, may start
+  // and must return before this run can go on. A run told to stop (stopForClose) finds itself
+  // ended when it resumes from such a wait and sends nothing more: a close need not wait for a
+  // handler that only waits here, so a run started inside this one never holds this window's
+  // close. The window's closing steps then run at once and the window is hidden; it is
+  // deleted once its handlers have returned. Only a wait inside one of the window's handlers
+  // counts.
+  class RunWait {
+   public:
+    explicit RunWait(ChildForm* form);
+    ~RunWait();
+    RunWait(const RunWait&) = delete;
+    RunWait& operator=(const RunWait&) = delete;
+
+   private:
+    QPointer<ChildForm> form_;
+    int outer_ = 0;
+  };
+
+  // Ends a run under way as the window's stop does: its stop goes out at once when no
+  // exchange runs, else as soon as the exchange under way has ended, whichever window's
+  // handler runs or waits at that moment; the run finds itself ended when it resumes. Nothing
+  // when no run is under way or it has been told to stop. File > Exit ends every window's run
+  // this way before it closes the windows, and stopForClose does it for a close.
+  virtual void endRun() {}
+
   Placement placement() const { return placement_; }
   void setPlacement(Placement p) { placement_ = p; }
   // Whether the window wants to be maximised (SizeFormForScreen on a small screen).
@@ -127,14 +156,18 @@ class ChildForm : public QWidget {
   // Set cancel to refuse the close.
   virtual void Form_Unload(bool& cancel) {}
   // A close is held because a handler of the window still runs: a handler that waits (a run,
-  // a sampling) is told to stop here, without exchanges of its own, so that the close follows.
-  virtual void stopForClose() {}
+  // a sampling) is told to stop here, so that the close follows. Its stop goes out as endRun
+  // sends it, never inside this call while an exchange is under way.
+  virtual void stopForClose() { endRun(); }
   // Whether the window's closing steps exchange with the amplifier. Such a close is carried
   // out only while no exchange is under way: one that arrives inside another window's
   // exchange (its reply check's message box, say) is held until that exchange has ended, so
   // that what the closing sends never runs inside it, nor is skipped. By default, a window
   // that holds the amplifier.
   virtual bool closeExchanges() const { return holdsAmplifier(); }
+
+  // A handler of the window waits in a RunWait (its closing steps may run meanwhile).
+  bool runWaiting() const { return runWaits_ > 0; }
 
   // A timer of the window (Timer1 ...), stopped whenever the window closes itself.
   QTimer* makeTimer(const std::string& name, int intervalMs);
@@ -158,14 +191,28 @@ class ChildForm : public QWidget {
   bool closing_ = false;
   CloseState closeState_ = CloseState::Open;
   int handlersRunning_ = 0;
+  // Handlers of the window that wait in the innermost RunWait: those running when it began.
+  int runWaits_ = 0;
+  // A carrier of the held close has been posted and has not run yet.
+  bool carrierPosted_ = false;
+  // Closed while handlers waited in their run: the frame closes once they have returned.
+  bool goPending_ = false;
   std::vector<QTimer*> timers_;
 
   // Closes the window from the event loop once its last handler has returned and, when its
   // closing exchanges, the link is idle.
   void carryOutHeldClose();
-  // The close must wait: a handler of the window runs, or its closing exchanges while an
-  // exchange is under way.
+  // The close must wait: a handler of the window runs (other than one waiting in a RunWait
+  // of a run the close has told to stop), or its closing exchanges while an exchange is under
+  // way.
   bool mustHoldClose() const;
+  // Handlers of the window run that a held close must wait for.
+  bool handlersHoldClose() const { return handlersRunning_ > runWaits_; }
+  // The window has closed while some of its handlers still wait in a RunWait: its frame is
+  // hidden, and closed once they have returned.
+  void goOnceHandlersReturn();
+  // Closes the frame (or the window) from the event loop.
+  void closeFromEventLoop();
 
  protected:
   // A window outside the document area runs the same closing steps.

@@ -293,6 +293,9 @@ void mdimain_frm::requestExit() {
 
 void mdimain_frm::continueExit() {
   exit_ = ExitState::Closing;
+  // Every run ends first, also one started inside another window's wait: the windows close one
+  // after another, and a run left going would hold the close of the window it waits on.
+  windows_->endEveryRun();
   QPointer<ChildForm> waitingFor;
   switch (windows_->closeAll(&waitingFor)) {
     case CloseOutcome::Refused: exit_ = ExitState::None; return;

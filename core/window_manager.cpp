@@ -30,12 +30,13 @@ MdiWindowManager::MdiWindowManager(App& app, QMdiArea* area) : QObject(area), ap
 
 static ChildForm* FormOf(QMdiSubWindow* frame) { return frame ? qobject_cast<ChildForm*>(frame->widget()) : nullptr; }
 
-// A window stays the window of its name until it has closed: one whose close is held, or
-// whose closing question is open, is found and is never made a second time.
+// A window stays the window of its name until it has gone: one whose close is held, whose
+// closing question is open, or that has closed while its run still waits to return, is found
+// and is never made a second time (a second one would share what the first run still uses).
 QWidget* MdiWindowManager::findWindow(const std::string& name) const {
   for (QMdiSubWindow* frame : area_->subWindowList()) {
     ChildForm* form = FormOf(frame);
-    if (form && form->formName() == name && !form->closed()) return form;
+    if (form && form->formName() == name && !form->mayGo()) return form;
   }
   return nullptr;
 }
@@ -99,10 +100,11 @@ void MdiWindowManager::place(QMdiSubWindow* frame, ChildForm* form, QSize reques
 }
 
 void MdiWindowManager::focusWindow(const std::string& name) {
-  if (auto* form = static_cast<ChildForm*>(findWindow(name))) {
-    area_->setActiveSubWindow(form->frame());
-    form->setFocus();
-  }
+  auto* form = static_cast<ChildForm*>(findWindow(name));
+  // A window on its way out (hidden, once closed) is not brought back.
+  if (!form || form->leaving()) return;
+  area_->setActiveSubWindow(form->frame());
+  form->setFocus();
 }
 
 int MdiWindowManager::loadedChildCount() const { return static_cast<int>(area_->subWindowList().size()); }
@@ -142,14 +144,23 @@ CloseOutcome MdiWindowManager::closeAll(QPointer<ChildForm>* waitingFor) {
   return outcome;
 }
 
+void MdiWindowManager::endEveryRun() {
+  QList<QPointer<QMdiSubWindow>> frames;
+  for (QMdiSubWindow* frame : area_->subWindowList()) frames.append(frame);
+  for (const QPointer<QMdiSubWindow>& frame : frames)
+    if (ChildForm* form = frame ? FormOf(frame) : nullptr) form->endRun();
+}
+
 bool MdiWindowManager::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close) {
     if (ChildForm* form = FormOf(qobject_cast<QMdiSubWindow*>(watched))) {
-      if (!form->unloading()) {
+      const bool mayClose = form->unloading();
+      // A window that has closed while its run still waits is hidden until that returns.
+      if (form->closed() && current_ == form) current_ = nullptr;
+      if (!mayClose) {
         event->ignore();
         return true;
       }
-      if (current_ == form) current_ = nullptr;
     }
   }
   return QObject::eventFilter(watched, event);

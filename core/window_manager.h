@@ -40,6 +40,9 @@ class MdiWindowManager : public QObject, public WindowManager {
   // stay open), Pending when its close is held or its closing question is open. Then
   // `waitingFor` names that window, whose closeEnded() tells how its close ended.
   CloseOutcome closeAll(QPointer<ChildForm>* waitingFor = nullptr);
+  // Ends the run of every child as its stop does, nested in another window's wait or not,
+  // without closing any window (ChildForm::endRun).
+  void endEveryRun();
   // Asks one window to close and tells from its state how that ended.
   static CloseOutcome closeWindow(ChildForm* form);
   QMdiArea* area() const { return area_; }

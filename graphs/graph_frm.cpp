@@ -112,7 +112,10 @@ std::optional<std::string> graph_frm::exchange(int entry, const std::string& dat
   return Exchange(app(), CommandCode(e), DataNumber(e) + data, replyLength);
 }
 
-void graph_frm::processEvents() { QApplication::processEvents(); }
+void graph_frm::processEvents() {
+  RunWait wait(this);
+  QApplication::processEvents();
+}
 
 void graph_frm::Form_Load() {
   BusyPointer busy(app());
@@ -168,9 +171,10 @@ void graph_frm::Form_Activate() {
 void graph_frm::Form_Deactivate() { EnableFileMenu(app(), 0); }
 
 void graph_frm::Form_Unload(bool& cancel) {
-  if (running_) {
-    // A run started from an event is a handler, so its close is held until it returns; this
-    // is a run called directly: it is stopped, and the window closes once it has returned.
+  if (running_ && !runWaiting()) {
+    // A run started from an event is a handler, so its close is held until it returns or
+    // waits, stopped, in its loop; this is a run called directly: it is stopped, and the
+    // window closes once it has returned.
     cancel = true;
     closeRequested_ = true;
     stopForClose();
@@ -190,14 +194,18 @@ void graph_frm::Form_Unload(bool& cancel) {
   if (app().kind().isClassic()) app().menus->setItemEnabled(4, 2, true);
 }
 
-void graph_frm::stopForClose() {
-  GraphData& g = data();
+void graph_frm::endRun() {
   // A run under way stops as by the stop button, unless it has been told to already: a polled
   // run's stop goes out now or, inside an exchange, once that has ended; a stream gets its
-  // EOT at once. A kind-4 run that has not started its stream has nothing to stop: the cancel
-  // keeps it from starting one.
-  if (running_ && g.GraphCancel != 1 && (streaming_ || !app().kind().streamsWaveform())) stop();
-  g.GraphCancel = 1;
+  // EOT at once. A kind-4 run that has not started its stream has nothing to stop.
+  if (running_ && data().GraphCancel != 1 && !stopOwed_ && (streaming_ || !app().kind().streamsWaveform())) stop();
+}
+
+void graph_frm::stopForClose() {
+  endRun();
+  // The cancel keeps a run that has not armed the sampling (or started its stream) from
+  // doing so.
+  data().GraphCancel = 1;
 }
 
 bool graph_frm::closeExchanges() const {
@@ -348,7 +356,10 @@ void graph_frm::sendOwedStop() {
 }
 
 void graph_frm::releaseAmplifierAfterRun() {
-  if (!running_ && !stopOwed_) setHoldsAmplifier(false);
+  // A polled sampling, however its run ended, owes the amplifier its cancel until the window
+  // closes: the window holds the amplifier, and so the station, until then. A stream owes
+  // nothing once it has ended.
+  if (!running_ && !stopOwed_ && app().kind().streamsWaveform()) setHoldsAmplifier(false);
 }
 
 bool graph_frm::setUpStep(int entry, const std::string& text) {

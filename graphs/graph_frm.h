@@ -109,6 +109,11 @@ class graph_frm : public ChildForm, public FileWindow {
   void Form_Unload(bool& cancel) override;
   void stopForClose() override;
   bool closeExchanges() const override;
+
+ public:
+  void endRun() override;
+
+ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

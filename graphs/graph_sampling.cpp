@@ -1,6 +1,7 @@
 // The two ways a waveform is sampled: polled (the amplifier stores the samples and the
 // window reads them back one request each) and streamed (model kind 4: the amplifier sends
 // a record per sampling period until EOT, and the window finds the trigger itself).
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -271,7 +272,9 @@ void graph_frm::SampleStreamed() {
   int w = 0;
   // One record: false when the run ends here.
   auto next = [&](std::string& record) {
-    processEvents();
+    // No wait of a run that a close may go ahead of: the stream holds the line until its
+    // loop has seen its end.
+    QApplication::processEvents();
     record = ReadStreamRecord();
     if (g.GraphCancel == 1 || link.OverflowShown() == 1) {
       endStream("");

@@ -1,5 +1,6 @@
 #include "programs/prgope_frm.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -10,9 +11,11 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/amplifier_holds.h"
 #include "core/app.h"
 #include "core/command_table.h"
 #include "core/reply_check.h"
+#include "core/serial_link.h"
 #include "core/texts.h"
 #include "core/window_services.h"
 #include "platform/atomic_save.h"
@@ -68,6 +71,10 @@ prgope_frm::prgope_frm(App& app) : ExchangeForm(app, "prgope_frm", HelpRule::Unt
   run_->startPoll = [self] {
     if (self && !self->closing()) self->Timer1->start();
   };
+  run_->turnEventLoop = [self] {
+    RunWait wait(self);
+    QApplication::processEvents();
+  };
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -76,6 +83,7 @@ prgope_frm::~prgope_frm() {
   // A run still under way on the stack must not reach this window any more.
   run_->selectLine = nullptr;
   run_->startPoll = nullptr;
+  run_->turnEventLoop = nullptr;
   run_->StopRequested = 1;
   run_->windowClosing = true;
 }
@@ -134,6 +142,10 @@ void prgope_frm::Form_Deactivate() {
 }
 
 void prgope_frm::Form_Unload(bool& cancel) {
+  // A run under way is halted before anything else, also before the question: the motor does
+  // not go on while the user answers it.
+  endRun();
+  sendOwedHalt();
   run_->StopRequested = 1;
   try {
     AutoStartFlag = ReadAutoStartFlag(app());
@@ -151,9 +163,8 @@ void prgope_frm::Form_Unload(bool& cancel) {
     int button = kButtonCancel;
     Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
     if (button == kButtonOk) {
+      // The window stays with its run ended and the motor halted, as after the stop button.
       cancel = true;
-      // The run has ended; the stop button stops the motor.
-      stopOnClose_ = false;
       run_->windowClosing = false;
       setFocus();
       return;
@@ -163,20 +174,37 @@ void prgope_frm::Form_Unload(bool& cancel) {
   EnableHelpMenu(app(), 1);
   Timer1->stop();
   std::shared_ptr<StepRun> keep = run_;
-  // A run the close ended is halted as the stop button halts one, and then test mode is left.
-  // The end of its move is not awaited: a move that never ended would hold the close for ever.
-  if (std::exchange(stopOnClose_, false) && keep->TestModeEntered == 1) Trap(app(), [&] { keep->HaltTwice(); });
   Trap(app(), [&] { keep->LeaveTestMode(); });
   keep->windowClosing = true;
 }
 
 void prgope_frm::stopForClose() {
-  // The run ends at its next step, and a wait for a move's end gives up; once it has
-  // returned, the closing steps halt the motor as the stop button does (unless a stop has
-  // done so already) and leave test mode.
-  if (runUnderway_ && run_->StopRequested == 0) stopOnClose_ = true;
+  // The run is halted now (or once the exchange under way has ended), ends at its next check,
+  // and a wait for a move's end gives up: a move that never ended would hold the close for
+  // ever.
+  endRun();
   run_->StopRequested = 1;
   run_->windowClosing = true;
+}
+
+void prgope_frm::endRun() {
+  if (!runUnderway_ || run_->StopRequested == 1) return;
+  run_->StopRequested = 1;
+  haltOwed_ = true;
+  // Whichever window's handler runs or waits now: the halts never go inside another exchange.
+  if (app().link().busy()) WhenLinkIdle(app(), this, [this] { sendOwedHalt(); });
+  else sendOwedHalt();
+}
+
+void prgope_frm::sendOwedHalt() {
+  // A run ended during its entry into test mode has nothing to halt yet: its halts stay owed
+  // until the closing.
+  if (!haltOwed_ || run_->TestModeEntered != 1) return;
+  haltOwed_ = false;
+  std::shared_ptr<StepRun> keep = run_;
+  QPointer<prgope_frm> self(this);
+  Trap(app(), [&] { keep->HaltTwice(); });
+  if (self) enableStartAndEdit(true);
 }
 
 bool prgope_frm::eventFilter(QObject* watched, QEvent* event) {

@@ -58,6 +58,13 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   void Form_Deactivate() override;
   void Form_Unload(bool& cancel) override;
   void stopForClose() override;
+
+ public:
+  // A run under way ends as the stop button ends it, but without waiting for the end of the
+  // move: halt, a second, halt, and the start and edit buttons are enabled again.
+  void endRun() override;
+
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -73,8 +80,10 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   std::shared_ptr<StepRun> run_;
   // A start is under way: its entry, preamble or passes.
   bool runUnderway_ = false;
-  // A close ended a run that no stop had ended: the closing stops the motor first.
-  bool stopOnClose_ = false;
+  // A run has been ended by a close or by Exit and its halts have not gone out yet (an
+  // exchange was under way): they go once it has ended, or first thing in the closing.
+  bool haltOwed_ = false;
+  void sendOwedHalt();
   const QEvent* lastKey_ = nullptr;
   QPointer<QObject> lastKeyReceiver_;
   std::string caption_;

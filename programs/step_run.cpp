@@ -42,8 +42,13 @@ int StepRun::settleMs() const {
 
 void StepRun::settle() { app_.platform.clock->sleepMs(settleMs()); }
 
+void StepRun::processEvents() {
+  if (turnEventLoop) turnEventLoop();
+  else QApplication::processEvents();
+}
+
 bool StepRun::checkStop() {
-  QApplication::processEvents();
+  processEvents();
   return StopRequested == 1 || app_.state<StepProgramState>().generation != generation_;
 }
 
@@ -152,7 +157,7 @@ void StepRun::RunSteps() {
 bool StepRun::WaitMoveEnd() {
   const bool shortReply = app_.kind().hasSubtype();
   for (;;) {
-    QApplication::processEvents();
+    processEvents();
     if (windowClosing) return false;
     bool done = false;
     if (shortReply) {

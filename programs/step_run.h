@@ -51,6 +51,9 @@ class StepRun {
   // What the run asks of its window.
   std::function<void(int)> selectLine;  // selects a listing line
   std::function<void()> startPoll;      // starts the status poll
+  // Processes pending window messages at a check of the run (QApplication::processEvents
+  // when not set): the window marks it as a wait of its run.
+  std::function<void()> turnEventLoop;
 
   // The first start's entry into test mode: the state must be "0", the user confirms, and the
   // first pattern bit is copied into the test input pattern. False when it did not enter:
@@ -81,6 +84,7 @@ class StepRun {
   bool olderKind() const;
   int settleMs() const;
   void settle();
+  void processEvents();
   // Processes window messages; true when the run must end now.
   bool checkStop();
   bool preamble();

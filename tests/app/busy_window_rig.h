@@ -272,9 +272,11 @@ struct BusyCase {
   const char* name;
   int kind;
   bool machineAdd;  // the program test is offered
-  // The wait holds the user-interface thread in plain exchanges: the second request waits in
-  // the queue and reaches an idle window once the handler has returned.
-  bool queued;
+  // A close takes effect before a request that follows it: the wait holds the user-interface
+  // thread in plain exchanges, so the requests wait in the queue and reach an idle window once
+  // the handler has returned; or the window's run waits where a close goes ahead of it (the
+  // run ends at its next check).
+  bool closedAtOnce;
   // Opens the window (unless the wait is its opening), makes it ready and says when the
   // second request fires.
   std::function<void(BusyWindowRig&)> prepare;
@@ -291,10 +293,9 @@ const std::vector<BusyCase>& LoopWaits();
 // The waits inside a message box of the handler, or in plain exchanges.
 const std::vector<BusyCase>& BoxAndExchangeWaits();
 
-// What every second request has left once all is done. `queued`: the wait held the
-// user-interface thread in plain exchanges, so the request reached the window only once its
-// handler had returned and the window was idle.
-inline void ExpectSecondRequestHandled(BusyWindowRig& rig, bool queued) {
+// What every second request has left once all is done. `closedAtOnce`: a close took effect
+// before the request that followed it (BusyCase::closedAtOnce).
+inline void ExpectSecondRequestHandled(BusyWindowRig& rig, bool closedAtOnce) {
   EXPECT_LE(rig.mostLoaded[rig.window], 1) << "a second instance of " << rig.window;
   if (!rig.sharingWindow.empty()) {
     EXPECT_LE(rig.mostLoaded[rig.sharingWindow], 1);
@@ -302,9 +303,9 @@ inline void ExpectSecondRequestHandled(BusyWindowRig& rig, bool queued) {
   const int questions = rig.questionCode.empty() ? 0 : rig.asked[rig.questionCode];
   switch (rig.second) {
     case Second::CloseKeyThenItem:
-      if (queued) {
-        // The close reached the idle window and closed it at once; the item that followed
-        // opened the window anew, not a second one.
+      if (closedAtOnce) {
+        // The close closed the window at once; the item that followed opened the window
+        // anew, not a second one.
         EXPECT_EQ(rig.waited(), nullptr);
         EXPECT_EQ(rig.loaded(rig.window), 1);
         break;

@@ -9,19 +9,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "graphs/graph_frm.h"
-#include "graphs/graphsel_frm.h"
-#include "graphs/trigger_frm.h"
 #include "programs/prgope_frm.h"
 #include "platform/data_files.h"
 #include "programs/step_program.h"
 #include "tests/app/busy_window_rig.h"
+#include "tests/app/waveform_choice.h"
 #include "tools/ampsim/graphs_model.h"
 #include "tools/ampsim/step_programs_model.h"
 #include "tools/ampsim/test_operation_model.h"
@@ -30,41 +28,13 @@ namespace tavrin {
 namespace {
 
 using test::BusyWindowRig;
+using test::ChooseChannelsAndNoTrigger;
 using test::MenuItem;
 using test::Second;
 
 using test::BusyCase;
 
 // ------------------------------------------------------------------ the waveform window
-
-void ChooseChannelsAndNoTrigger(BusyWindowRig& rig, graph_frm* w) {
-  // Each dialog fills its lists on its first activation.
-  rig.modal.script = [](QDialog* d) {
-    QApplication::processEvents();
-    auto* dialog = dynamic_cast<graphsel_frm*>(d);
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_GT(dialog->List1->count(), 0);
-    ASSERT_GT(dialog->List2->count(), 0);
-    dialog->List1->clearSelection();
-    dialog->List2->clearSelection();
-    dialog->List2->item(0)->setSelected(true);
-    dialog->List1->item(0)->setSelected(true);
-    dialog->Command3D1[0]->click();
-  };
-  w->Command3D2[0]->click();
-  rig.modal.script = [](QDialog* d) {
-    QApplication::processEvents();
-    auto* dialog = dynamic_cast<trigger_frm*>(d);
-    ASSERT_NE(dialog, nullptr);
-    dialog->List1->setCurrentRow(dialog->List1->count() - 1);
-    dialog->Option3D1[0]->setChecked(true);
-    dialog->Option3D2[0]->setChecked(true);
-    dialog->Command3D1[0]->click();
-  };
-  w->Command3D2[3]->click();
-  rig.modal.script = nullptr;
-  rig.flush();
-}
 
 void PrepareWaveform(BusyWindowRig& rig) {
   rig.item = {3, 2};
@@ -93,7 +63,7 @@ void StartSampling(BusyWindowRig& rig) { rig.press(rig.waiting(), "Command3D2(1)
 // A run the second request did not stop has read and drawn the amplifier's samples, never a
 // file's; a run it stopped has drawn nothing.
 void CheckSamples(BusyWindowRig& rig) {
-  auto* w = dynamic_cast<graph_frm*>(rig.waiting());
+  auto* w = dynamic_cast<graph_frm*>(rig.waited());
   if (!w) return;
   const GraphData& g = rig.app->state<GraphData>();
   const int reads = static_cast<int>(std::count_if(rig.amp->log.begin(), rig.amp->log.end(),
@@ -149,20 +119,20 @@ namespace test {
 
 const std::vector<BusyCase>& LoopWaits() {
   static const std::vector<BusyCase> cases = {
-    {"WaveformSampling", 1, false, false,
+    {"WaveformSampling", 1, false, true,
      [](BusyWindowRig& rig) {
        PrepareWaveform(rig);
        // The second status poll after the start: the amplifier is still sampling.
        rig.fireAtRequest("0604", 3);
      },
      StartSampling, CheckSamples},
-    {"WaveformReadBack", 1, false, false,
+    {"WaveformReadBack", 1, false, true,
      [](BusyWindowRig& rig) {
        PrepareWaveform(rig);
        rig.fireAtRequest("0606", 10);
      },
      StartSampling, CheckSamples},
-    {"WaveformReadBackKind13", 13, false, false,
+    {"WaveformReadBackKind13", 13, false, true,
      [](BusyWindowRig& rig) {
        PrepareWaveform(rig);
        rig.fireAtRequest("0606", 10);
@@ -175,14 +145,14 @@ const std::vector<BusyCase>& LoopWaits() {
        rig.fireAtRequest("0610", 1);
      },
      StartSampling, CheckStream},
-    {"StepMove", 1, false, false,
+    {"StepMove", 1, false, true,
      [](BusyWindowRig& rig) {
        PrepareStepRun(rig, "MOV(5)\r\nSPN(1)\r\n");
        rig.amp->model<ampsim::StepProgramsModel>().movePolls = 6;
        rig.fireAtRequest("0415", 2);
      },
      StartRun, CheckTestMode},
-    {"StepTim", 1, false, false,
+    {"StepTim", 1, false, true,
      [](BusyWindowRig& rig) {
        PrepareStepRun(rig, "TIM(1)\r\nSPN(1)\r\n");
        rig.onRequest = [&rig](const ampsim::Request& r) {
@@ -216,7 +186,7 @@ TEST_P(BusyWindow, TheSecondRequestWaitsOrActsAndIsNeverLost) {
   rig.noteWaited();
   rig.flush();
   ASSERT_TRUE(rig.fired()) << "the wait never reached the moment of the second request";
-  test::ExpectSecondRequestHandled(rig, c.queued);
+  test::ExpectSecondRequestHandled(rig, c.closedAtOnce);
   if (c.check) c.check(rig);
   // Whatever the request did, once every window has closed the amplifier is at rest (the
   // rig checks it as it ends).

@@ -263,11 +263,13 @@ TEST_P(CloseWaveformWindow, SendsWhatItsStopAndCloseButtonsSend) {
   }
   EXPECT_EQ(sent, c.frames);
   EXPECT_EQ(atOnce, c.atOnce);
-  // The station holds still while a run is under way.
-  EXPECT_EQ(heldAtClose, DuringARun(c.moment));
+  // The station holds still while a run is under way, and after a polled run until its
+  // cancel has gone out.
+  const bool owesCancel = c.moment != Moment::BeforeStart && !KindProfile(c.kind).streamsWaveform();
+  EXPECT_EQ(heldAtClose, DuringARun(c.moment) || owesCancel);
   EXPECT_FALSE(holds.any());
   if (KindProfile(c.kind).isStation()) {
-    EXPECT_EQ(stationAtClose, !DuringARun(c.moment));
+    EXPECT_EQ(stationAtClose, !(DuringARun(c.moment) || owesCancel));
     EXPECT_TRUE(station->isEnabled());
   }
   EXPECT_EQ(rig.main->windows().findWindow("graph_frm"), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -373,22 +375,26 @@ TEST_F(RunTest, AnEditedListingAsksBeforeClosingAndOkKeepsTheWindow) {
   EXPECT_FALSE(rig.isOpen("prgope_frm"));
 }
 
-TEST_F(RunTest, ACloseCancelledDuringARunStillEndsTheRun) {
+TEST_F(RunTest, ACloseCancelledDuringARunStillEndsAndHaltsTheRun) {
   openWith("SPN(1)\r\n");
   rig.shared().edited = 1;
   rig.sim().notReadyPolls = 1000;
   rig.onRequest("0413", [this](int n) {
     if (n == 2) QTimer::singleShot(0, [this] { form->frame()->close(); });
   });
+  std::size_t haltsWhileAsked = 0;
+  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+    if (box.code != "0036") return;
+    const auto& log = rig.amp->log;
+    haltsWhileAsked = std::count_if(log.begin(), log.end(), [](const ampsim::Request& r) { return r.key == "0408"; });
+  };
   start();  // "0048" and then "0036" are answered with OK: the close is cancelled
-  // The close waited for the run to return.
   rig.settle();
   EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0048", "0036"}));
   EXPECT_TRUE(rig.isOpen("prgope_frm"));
-  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0413"}}));
-  EXPECT_FALSE(enabled("Command3D1(0)"));
-  EXPECT_FALSE(enabled("Command3D1(2)"));
-  rig.click(form, "Command3D1(1)");
+  // The motor was halted as by the stop button before the question, and nothing follows.
+  EXPECT_EQ(haltsWhileAsked, 3u);  // the preamble's, and the stop's two
+  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0413"}, kStopHalts}));
   EXPECT_TRUE(enabled("Command3D1(0)"));
   EXPECT_TRUE(enabled("Command3D1(2)"));
 }

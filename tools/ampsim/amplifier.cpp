@@ -162,7 +162,9 @@ std::string Amplifier::unrest() {
   const GraphsModel& graphs = model<GraphsModel>();
   if (graphs.streaming) add("waveform stream");
   if (graphs.armed) add("sampling armed");
-  if (char mode = model<StepProgramsModel>().testMode; mode != '0') add(std::string("step-program test mode ") + mode);
+  const StepProgramsModel& steps = model<StepProgramsModel>();
+  if (steps.testMode != '0') add(std::string("step-program test mode ") + steps.testMode);
+  if (steps.pollsLeft > 0) add("step-program move");
   if (char mode = model<PointProgramsModel>().testMode; mode != '0') add(std::string("program test mode ") + mode);
   return out;
 }

@@ -1,0 +1,351 @@
+// A run started inside another window's wait: sampling a waveform of a program run is what the
+// two windows are for. Whatever the user does to end one of them (File > Exit, Ctrl+F4 on either
+// window, the stop button of either), its stop reaches the amplifier within a few seconds of
+// simulated time, not when the other run happens to end; a window asked to close has closed by
+// then, and the other window is left as it was. Once every window has closed, the amplifier is
+// at rest.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "graphs/graph_frm.h"
+#include "platform/message_boxes.h"
+#include "programs/step_program.h"
+#include "tests/app/busy_window_rig.h"
+#include "tests/app/waveform_choice.h"
+#include "tools/ampsim/graphs_model.h"
+#include "tools/ampsim/point_programs_model.h"
+#include "tools/ampsim/step_programs_model.h"
+#include "tools/ampsim/test_operation_model.h"
+
+namespace tavrin {
+namespace {
+
+using test::BusyWindowRig;
+using test::MenuItem;
+
+// Simulated time that each request takes: a wait of the amplifier lasts as many requests as
+// the simulated amplifier keeps it going.
+constexpr int kRequestMs = 50;
+// What the user waits at most for a stop or a close to take effect.
+constexpr std::int64_t kBoundMs = 5'000;
+// Past this, the simulated amplifier ends every wait by itself, so that a cell that does not
+// end its runs still ends (and fails its bound).
+constexpr std::int64_t kValveMs = 120'000;
+
+enum class Action { Exit, CloseOuter, CloseInner, StopOuter, StopInner };
+
+const char* ActionName(Action a) {
+  switch (a) {
+    case Action::Exit: return "Exit";
+    case Action::CloseOuter: return "CloseOuter";
+    case Action::CloseInner: return "CloseInner";
+    case Action::StopOuter: return "StopOuter";
+    case Action::StopInner: return "StopInner";
+  }
+  return "?";
+}
+
+// A window with a run, as the outer or the inner one.
+struct RunWindow {
+  const char* name;
+  MenuItem item;
+  const char* window;
+  const char* startButton;  // "": the run is started by its preparation
+  const char* stopButton;   // "": the window has no stop
+  const char* stopKey;      // the request its stop sends
+  // The run waits with the event loop turning, polling with this request; "": the amplifier
+  // carries the run out while the window's timer polls.
+  const char* waitKey;
+  // Opens the window and makes it ready; the simulated amplifier keeps the run's wait going
+  // for far longer than the bound.
+  std::function<void(BusyWindowRig&)> prepare;
+};
+
+// Opens a window from its menu item.
+QWidget* Open(BusyWindowRig& rig, MenuItem item, const char* window) {
+  rig.window = window;
+  return rig.open(item);
+}
+
+void OpenWaveform(BusyWindowRig& rig) {
+  auto* w = dynamic_cast<graph_frm*>(Open(rig, {3, 2}, "graph_frm"));
+  ASSERT_NE(w, nullptr);
+  test::ChooseChannelsAndNoTrigger(rig, w);
+  ASSERT_TRUE(rig.messages().empty());
+}
+
+void PrepareSampling(BusyWindowRig& rig) {
+  OpenWaveform(rig);
+  rig.amp->model<ampsim::GraphsModel>().statusesAfterStart.assign(2'000, 2);
+}
+
+void PrepareReadBack(BusyWindowRig& rig) {
+  OpenWaveform(rig);
+  rig.amp->model<ampsim::GraphsModel>().statusesAfterStart = {2};
+}
+
+void PrepareStepProgram(BusyWindowRig& rig, const std::string& program) {
+  ASSERT_NE(Open(rig, {7, 4}, "prgope_frm"), nullptr);
+  test::WriteFile(rig.file("run.prg"), program);
+  rig.fileDialog.next = rig.file("run.prg");
+  rig.main->submenu(1, 0)->trigger();
+  rig.flush();
+  // The listing counts as edited: closing the window asks "0036" first.
+  rig.app->state<StepProgramState>().edited = 1;
+  ASSERT_TRUE(rig.messages().empty());
+}
+
+void PrepareStepMove(BusyWindowRig& rig) {
+  PrepareStepProgram(rig, "MOV(5000)\r\n");
+  rig.amp->model<ampsim::StepProgramsModel>().movePolls = 2'000;
+}
+
+void PrepareStepSync(BusyWindowRig& rig) {
+  PrepareStepProgram(rig, "SYNC(30)\r\n");
+  rig.amp->model<ampsim::StepProgramsModel>().statusWords = {0};
+}
+
+// A test window entered (its "0048" answered) and, with `start`, its run started.
+void PrepareTestRun(BusyWindowRig& rig, MenuItem item, const char* window,
+                    const std::function<void(QWidget*)>& start = {}) {
+  QWidget* w = Open(rig, item, window);
+  ASSERT_NE(w, nullptr);
+  if (start) start(w);
+  rig.flush();
+}
+
+const RunWindow kSampling{"Sampling", {3, 2}, "graph_frm", "Command3D2(1)", "Command3D2(2)", "0607", "0604",
+                          PrepareSampling};
+// The stop button is disabled while the samples are read back.
+const RunWindow kReadBack{"ReadBack", {3, 2}, "graph_frm", "Command3D2(1)", "", "", "0606", PrepareReadBack};
+const RunWindow kStepMove{"StepMove", {7, 4}, "prgope_frm", "Command3D1(0)", "Command3D1(1)", "0408", "0415",
+                          PrepareStepMove};
+const RunWindow kStepSync{"StepSync", {7, 4}, "prgope_frm", "Command3D1(0)", "Command3D1(1)", "0408", "0407",
+                          PrepareStepSync};
+const RunWindow kFeed{"Feed", {7, 5}, "stepsend_frm", "", "", "", "",
+                      [](BusyWindowRig& rig) {
+                        PrepareTestRun(rig, {7, 5}, "stepsend_frm", [&rig](QWidget* w) {
+                          w->findChild<QLineEdit*>("Text1")->setText("3");
+                          rig.press(w, "Command3D1(0)");
+                        });
+                        EXPECT_TRUE(rig.amp->model<ampsim::TestOperationModel>().running());
+                      }};
+const RunWindow kPositioning{"Positioning", {7, 1}, "posope_frm", "", "", "", "",
+                             [](BusyWindowRig& rig) {
+                               PrepareTestRun(rig, {7, 1}, "posope_frm", [&rig](QWidget* w) { rig.press(w, "Command3D1(0)"); });
+                               EXPECT_TRUE(rig.amp->model<ampsim::TestOperationModel>().running());
+                             }};
+const RunWindow kProgramTest{"ProgramTest", {7, 6}, "prgtest_frm", "", "", "", "",
+                             [](BusyWindowRig& rig) {
+                               PrepareTestRun(rig, {7, 6}, "prgtest_frm");
+                               EXPECT_EQ(rig.amp->model<ampsim::PointProgramsModel>().testMode, '5');
+                             }};
+
+struct Nesting {
+  int kind;
+  bool machineAdd;
+  RunWindow outer, inner;
+};
+
+void PrintTo(const Nesting& n, std::ostream* out) { *out << n.outer.name << "_" << n.inner.name; }
+
+const std::vector<Nesting>& Nestings() {
+  static const std::vector<Nesting> all{
+      {1, false, kSampling, kStepMove},  {1, false, kSampling, kStepSync},    {1, false, kReadBack, kStepMove},
+      {1, false, kStepMove, kSampling},  {1, false, kStepSync, kSampling},    {1, false, kStepMove, kReadBack},
+      {7, false, kFeed, kSampling},      {1, false, kPositioning, kSampling}, {13, true, kProgramTest, kSampling},
+  };
+  return all;
+}
+
+const std::vector<Action>& EveryAction() {
+  static const std::vector<Action> all{Action::Exit, Action::CloseOuter, Action::CloseInner, Action::StopOuter,
+                                       Action::StopInner};
+  return all;
+}
+
+class NestedRun : public ::testing::TestWithParam<std::tuple<Nesting, Action, bool>> {
+ protected:
+  NestedRun() : rig(nesting().kind, nesting().machineAdd) {}
+  const Nesting& nesting() const { return std::get<0>(GetParam()); }
+  Action action() const { return std::get<1>(GetParam()); }
+  // The inner run's window was opened first: File > Exit closes it first.
+  bool innerFirst() const { return std::get<2>(GetParam()); }
+
+  ChildForm* form(const char* name) const { return dynamic_cast<ChildForm*>(rig.main->windows().findWindow(name)); }
+  std::int64_t now() const { return rig.clock.nowMs(); }
+  bool after(std::int64_t since, std::int64_t span) const { return since >= 0 && now() - since > span; }
+  // Requests of `key` the amplifier has received since the action.
+  int sinceAction(const std::string& key) const {
+    int n = 0;
+    for (std::size_t i = actionLog; i < rig.amp->log.size(); ++i) n += rig.amp->log[i].key == key;
+    return n;
+  }
+
+  // The simulated amplifier ends every wait by itself.
+  void endEveryWait() {
+    rig.amp->model<ampsim::GraphsModel>().statuses.clear();
+    auto& steps = rig.amp->model<ampsim::StepProgramsModel>();
+    steps.pollsLeft = 0;
+    steps.movePolls = 0;
+    steps.statusWords = {0xFFFFFFFFu};
+  }
+
+  void act() {
+    actionAt = now();
+    actionLog = rig.amp->log.size();
+    const RunWindow& target =
+        action() == Action::CloseOuter || action() == Action::StopOuter ? nesting().outer : nesting().inner;
+    target_ = form(target.window);
+    other_ = form((target_ == outer_ ? nesting().inner : nesting().outer).window);
+    ASSERT_NE(target_, nullptr);
+    switch (action()) {
+      case Action::Exit: rig.main->submenu(1, 3)->trigger(); break;
+      case Action::CloseOuter:
+      case Action::CloseInner: target_->frame()->close(); break;
+      case Action::StopOuter:
+      case Action::StopInner: rig.press(target_, target.stopButton); break;
+    }
+  }
+
+  // What the action was for has come about: the program has ended, the window has closed, the
+  // stop has reached the amplifier.
+  bool reached() const {
+    switch (action()) {
+      case Action::Exit: return rig.exits > 0;
+      case Action::CloseOuter:
+      case Action::CloseInner: return !target_ || target_->closed();
+      case Action::StopOuter: return sinceAction(nesting().outer.stopKey) > 0;
+      case Action::StopInner: return sinceAction(nesting().inner.stopKey) > 0;
+    }
+    return false;
+  }
+
+  void note() {
+    if (actionAt < 0 || reachedAt >= 0 || !reached()) return;
+    reachedAt = now();
+    otherOpenAtGoal = other_ && !other_->closed();
+    // The user then closes what is left, one window after the other.
+    QTimer::singleShot(0, rig.main.get(), [this] {
+      for (ChildForm* w : {outer_.data(), inner_.data()})
+        if (w && !w->closed()) w->frame()->close();
+    });
+  }
+
+  BusyWindowRig rig;
+  QPointer<ChildForm> outer_, inner_, target_, other_;
+  std::int64_t actionAt = -1, reachedAt = -1, startAt = -1;
+  std::size_t actionLog = 0;
+  bool otherOpenAtGoal = false;
+  // Halts the amplifier had received since the action when "0036" showed (-1: not shown).
+  int haltsBeforeQuestion = -1;
+};
+
+TEST_P(NestedRun, EndsWithinItsBoundAndLeavesTheAmplifierAtRest) {
+  const Nesting& n = nesting();
+  rig.questionCode = "0036";
+  rig.closingAnswer = kButtonCancel;
+  for (const RunWindow* w : innerFirst() ? std::vector{&n.inner, &n.outer} : std::vector{&n.outer, &n.inner}) {
+    w->prepare(rig);
+    if (HasFatalFailure()) return;
+    rig.boxes.clear();
+  }
+  outer_ = form(n.outer.window);
+  inner_ = form(n.inner.window);
+  ASSERT_NE(outer_, nullptr);
+  ASSERT_NE(inner_, nullptr);
+  rig.amp->log.clear();
+  rig.boxes.clear();
+
+  auto startInner = [this] {
+    if (inner_) rig.press(inner_, nesting().inner.startButton);
+  };
+  int outerWaits = 0, innerWaits = 0;
+  bool innerStarted = false, acted = false;
+  rig.onRequest = [&](const ampsim::Request& r) {
+    rig.clock.advance(kRequestMs);
+    if (after(startAt, kValveMs) || after(actionAt, kValveMs)) endEveryWait();
+    if (!innerStarted && r.key == n.outer.waitKey && ++outerWaits == 3) {
+      innerStarted = true;
+      QTimer::singleShot(0, rig.main.get(), startInner);
+    }
+    if (innerStarted && !acted && r.key == n.inner.waitKey && ++innerWaits == 3) {
+      acted = true;
+      QTimer::singleShot(0, rig.main.get(), [this] { act(); });
+    }
+    note();
+  };
+  rig.onBox = [&](const MessageBoxRequest& box) {
+    if (box.code == "0036" && actionAt >= 0 && haltsBeforeQuestion < 0) haltsBeforeQuestion = sinceAction("0408");
+  };
+  auto exitProgram = rig.main->exitProgram;
+  rig.main->exitProgram = [&, exitProgram] {
+    exitProgram();
+    note();
+  };
+  for (ChildForm* w : {outer_.data(), inner_.data()})
+    QObject::connect(w, &ChildForm::closeEnded, rig.main.get(), [this] { note(); });
+
+  startAt = now();
+  if (n.outer.startButton[0] != '\0') {
+    rig.press(outer_, n.outer.startButton);
+  } else {
+    // The amplifier carries the outer run out: the inner one starts while it moves.
+    innerStarted = true;
+    startInner();
+  }
+  rig.flush();
+
+  ASSERT_TRUE(acted) << "the inner run never reached the moment of the action";
+  ASSERT_GE(reachedAt, 0) << ActionName(action()) << " never took effect";
+  EXPECT_LE(reachedAt - actionAt, kBoundMs) << ActionName(action()) << " took effect only after the other run";
+  if (action() != Action::Exit) {
+    EXPECT_TRUE(otherOpenAtGoal) << "the window the user left alone has gone";
+  }
+  if (action() == Action::Exit) {
+    EXPECT_EQ(rig.exits, 1);
+    EXPECT_EQ(rig.main->windows().loadedChildCount(), 0);
+    EXPECT_EQ(rig.amp->unrest(), "") << "the tool ended with the amplifier still going";
+  }
+  // The step program's run, however it was ended, had been halted (halt, a second, halt)
+  // before its window asked about the edited listing.
+  if (haltsBeforeQuestion >= 0) {
+    EXPECT_GE(haltsBeforeQuestion, 2) << "the question came before the run's halts";
+  }
+  rig.closeEverything();
+}
+
+std::string CellName(const ::testing::TestParamInfo<std::tuple<Nesting, Action, bool>>& info) {
+  const Nesting& n = std::get<0>(info.param);
+  return std::string(n.outer.name) + "_" + n.inner.name + "_" + ActionName(std::get<1>(info.param)) +
+         (std::get<2>(info.param) ? "_InnerOpenedFirst" : "_OuterOpenedFirst");
+}
+
+// Every action on every nesting, with either window opened first, but the stop of a window
+// that has none.
+std::vector<std::tuple<Nesting, Action, bool>> Cells() {
+  std::vector<std::tuple<Nesting, Action, bool>> cells;
+  for (const Nesting& n : Nestings())
+    for (Action a : EveryAction()) {
+      const RunWindow& target = a == Action::StopOuter ? n.outer : n.inner;
+      if ((a == Action::StopOuter || a == Action::StopInner) && target.stopButton[0] == '\0') continue;
+      for (bool innerFirst : {false, true}) cells.emplace_back(n, a, innerFirst);
+    }
+  return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NestedRun, ::testing::ValuesIn(Cells()), CellName);
+
+}  // namespace
+}  // namespace tavrin
