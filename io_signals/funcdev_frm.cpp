@@ -14,6 +14,7 @@
 #include "io_signals/spacepin_frm.h"
 #include "monitoring/diagnosis_values.h"
 #include "platform/cp932.h"
+#include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "window_kit/value_widgets.h"
 
@@ -278,6 +279,12 @@ std::optional<std::array<unsigned, 2>> funcdev_frm::readMasks() {
 
 bool funcdev_frm::writeAssignment() {
   BusyPointer busy(app());
+  // What the write takes from the screen and the tables is taken before the first
+  // parameter goes out, so that a code or a bit the parameters cannot carry refuses the
+  // write with nothing sent.
+  const std::vector<std::string> inputCodes = pinCodes(true);
+  const std::vector<AutoOnStep> autoOn = autoOnSteps();
+  const std::vector<std::string> outputCodes = pinCodes(false);
   std::string dbr = "0";
   for (std::size_t row = 0; row < tables_.outputFunctions.size(); ++row) {
     if (tables_.outputFunctions[row].name.rfind("DBR", 0) != 0) continue;
@@ -291,26 +298,45 @@ bool funcdev_frm::writeAssignment() {
   const auto selected = selectedDirection();
   const std::string directionDigit = selected ? std::to_string(*selected) : read.substr(3, 1);
   if (!params_.writeAndCheck(variant_.directionParam, dbr + read.substr(1, 2) + directionDigit)) return false;
-  if (!writePins(true)) return false;
+  if (!writePins(true, inputCodes)) return false;
   auto masks = readMasks();
   if (!masks) return false;
-  for (std::size_t row = 0; row < tables_.inputFunctions.size(); ++row) {
-    const FunctionRecord& f = tables_.inputFunctions[row];
-    unsigned& mask = AutoOnMasks[maskIndex(f)];
-    if (cell(true, static_cast<int>(row)) == AutoOnText) mask |= f.autoOnBit();
-    else if (f.canAutoOn()) mask &= ~f.autoOnBit() & 0xFFFFu;
+  for (const AutoOnStep& step : autoOn) {
+    unsigned& mask = AutoOnMasks[step.mask];
+    mask = step.on ? mask | step.bit : mask & ~step.bit & 0xFFFFu;
   }
   for (int i = 0; i < 2; ++i)
     if (!params_.writeAndCheck(variant_.autoOnParams[i], ToHex(AutoOnMasks[i], 4))) return false;
-  if (!writePins(false)) return false;
+  if (!writePins(false, outputCodes)) return false;
   ShowMessage(app(), "0056", "", kStyleExclamationOk);
   return true;
 }
 
-bool funcdev_frm::writePins(bool input) {
+std::vector<std::string> funcdev_frm::pinCodes(bool input) const {
+  std::vector<std::string> codes;
   for (const PinRecord& pin : pins(input)) {
     const int row = rowShowing(input, pin.pinName);
-    const std::string code = row < 0 ? "00" : functions(input)[row].codeByte();
+    codes.push_back(row < 0 ? "00" : functions(input)[row].codeByte());
+    if (!CanBePinCode(codes.back()))
+      throw RuntimeFailure(kTypeMismatch, "function code " + codes.back() + " cannot travel in a pin parameter");
+  }
+  return codes;
+}
+
+std::vector<funcdev_frm::AutoOnStep> funcdev_frm::autoOnSteps() const {
+  std::vector<AutoOnStep> steps;
+  for (std::size_t row = 0; row < tables_.inputFunctions.size(); ++row) {
+    const FunctionRecord& f = tables_.inputFunctions[row];
+    const bool on = cell(true, static_cast<int>(row)) == AutoOnText;
+    if (on || f.canAutoOn()) steps.push_back({maskIndex(f), f.autoOnBit(), on});
+  }
+  return steps;
+}
+
+bool funcdev_frm::writePins(bool input, const std::vector<std::string>& codes) {
+  for (std::size_t i = 0; i < pins(input).size(); ++i) {
+    const PinRecord& pin = pins(input)[i];
+    const std::string& code = codes[i];
     auto text = params_.read(pin.dataNumber());
     if (!text) return false;
     const std::string read = FourDigits(*text);

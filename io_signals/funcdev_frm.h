@@ -118,7 +118,21 @@ class funcdev_frm : public ExchangeForm {
   bool writeAssignment();
   bool verifyAssignment();
   bool readPins(bool input);
-  bool writePins(bool input);
+  // Writes each pin's parameter with the pin's code (codes[i] for pin i) in its byte.
+  bool writePins(bool input, const std::vector<std::string>& codes);
+  // The code each pin of the side gets: the code byte of the function whose cell shows the
+  // pin, "00" when none does. Throws 13 for a code that no parameter value can carry.
+  std::vector<std::string> pinCodes(bool input) const;
+  // One change the screen makes to an automatic-ON mask: the bit of a function whose cell
+  // shows the automatic-ON text is set, that of any other function with an automatic-ON
+  // parameter cleared, in the order of the function rows.
+  struct AutoOnStep {
+    int mask;
+    unsigned bit;
+    bool on;
+  };
+  // Throws 6 for a bit outside the 16-bit mask.
+  std::vector<AutoOnStep> autoOnSteps() const;
   bool verifyPins(bool input, std::vector<std::string>& items);
   std::optional<std::array<unsigned, 2>> readMasks();
   void setInitialAssignment();

@@ -99,6 +99,10 @@ std::string FourDigits(const std::string& parameterText) {
   return parameterText.size() >= 4 ? parameterText : std::string(4 - parameterText.size(), '0') + parameterText;
 }
 
+bool CanBePinCode(const std::string& code) {
+  return code.find_first_not_of("0123456789ABCDEF-.") == std::string::npos;
+}
+
 int PinCodeOf(const std::string& parameterText, const PinRecord& pin) {
   return LeadingHex(FourDigits(parameterText).substr(pin.highByte() ? 0 : 2, 2));
 }

@@ -92,6 +92,10 @@ void ReadPinTables(const std::string& folder, int modelKind, const TableRows& ro
 
 // The function code that a pin parameter's 4-digit value holds in the byte the pin names.
 int PinCodeOf(const std::string& parameterText, const PinRecord& pin);
+// Whether a function code can travel in a pin parameter's value: false when it holds a
+// character that neither a hex-type value (upper-case hex digits) nor a signed decimal
+// value (digits, sign, point) carries, whatever attribute the amplifier reports.
+bool CanBePinCode(const std::string& code);
 // A parameter's display text brought to 4 digits (zeros added in front of a shorter text).
 std::string FourDigits(const std::string& parameterText);
 

@@ -109,14 +109,23 @@ void PointTableEditor::writeAll() {
     else grid_.setCol(parkingColumn());
     return;
   }
+  // Each cell takes effect at once, so the cells are looked at before the first is written:
+  // a number that no field carries refuses the write with nothing sent. Only a number that
+  // a signed decimal field carries but a hex-type column does not is refused where it is
+  // written.
+  if (refuseUncarriedCell(true) != kTableValueWritten) {
+    busy_.restore();
+    grid_.setCol(parkingColumn());
+    return;
+  }
   std::string list;
   for (int row = 1; row < grid_.rows(); ++row) {
     grid_.setRow(row);
     std::vector<int> differing;
     for (int column = 1; column <= kDataColumns; ++column) {
       setCurrentColumn(column);
-      // Each cell takes effect at once: a cell that holds no value (a hidden mark, say) is
-      // passed over, so that the amplifier keeps its value, and the read-back lists it.
+      // A cell that holds no value (a hidden mark, say) is passed over, so that the
+      // amplifier keeps its value, and the read-back lists it.
       const int written = writeCell("0");
       if (written != kTableValueWritten && written != kTableTextNoValue) {
         busy_.restore();

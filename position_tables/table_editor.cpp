@@ -27,20 +27,27 @@ std::optional<TableValue> ReadTableValueOf(App& app, const std::string& code, co
   return DecodeTableValue(std::string_view(*reply).substr(2, 8), wholeHex, hiddenBit);
 }
 
+int TableFieldFor(const std::string& text, const TableValue& before, std::string& field) {
+  field.clear();
+  if (before.hidden) return kTableValueWritten;
+  const char attribute = before.pair.empty() ? '0' : before.pair[0];
+  if (!HoldsTableValue(text, attribute)) return kTableTextNoValue;
+  auto encoded = EncodeTableValue(text, attribute);
+  if (!encoded) return kTableValueRefused;
+  field = *encoded;
+  return kTableValueWritten;
+}
+
 int WriteTableText(App& app, const std::string& readCode, const std::string& writeCode, const std::string& number,
                    const std::string& mode, const std::string& text, bool hiddenBit) {
   if (!HoldsAnyTableValue(text)) return kTableTextNoValue;
   auto before = ReadTableValueOf(app, readCode, number, false, hiddenBit);
   if (!before) return kTableWriteFailed;
-  if (before->hidden) return kTableValueWritten;
-  const char attribute = before->pair.empty() ? '0' : before->pair[0];
-  if (!HoldsTableValue(text, attribute)) return kTableTextNoValue;
-  auto field = EncodeTableValue(text, attribute);
-  if (!field) {
-    ShowMessage(app, "0014", "", kStyleExclamationOk);
-    return kTableValueRefused;
-  }
-  return Exchange(app, writeCode, number + mode + *field, 5) ? kTableValueWritten : kTableWriteFailed;
+  std::string field;
+  const int outcome = TableFieldFor(text, *before, field);
+  if (outcome == kTableValueRefused) ShowMessage(app, "0014", "", kStyleExclamationOk);
+  if (outcome != kTableValueWritten || field.empty()) return outcome;
+  return Exchange(app, writeCode, number + mode + field, 5) ? kTableValueWritten : kTableWriteFailed;
 }
 
 TableEditor::TableEditor(App& app, TableView& view, int dataColumns, int designRows)
@@ -212,13 +219,40 @@ std::optional<TableValue> TableEditor::ReadTableValue(const std::string& code, c
   return ReadTableValueOf(app_, code, number, wholeHex, hidesValues());
 }
 
+std::string TableEditor::textToWrite(int row, int column) {
+  std::string text = grid_.text(row, column);
+  if (TrimRight(text).empty() && writesBlankAsZero(row)) text = "0";
+  return text;
+}
+
 int TableEditor::writeCell(const std::string& mode) {
   const int column = currentColumn();
   grid_.setCol(column);
-  std::string text = grid_.cell();
-  if (TrimRight(text).empty() && writesBlankAsZero(grid_.row())) text = "0";
   return WriteTableText(app_, CommandCode(command(readEntry(column))), CommandCode(command(writeEntry(column))),
-                        rowNumber(grid_.row()), mode, text, hidesValues());
+                        rowNumber(grid_.row()), mode, textToWrite(grid_.row(), column), hidesValues());
+}
+
+int TableEditor::refuseUncarriedCell(bool passesOverNoValue) {
+  for (int row = 1; row < grid_.rows(); ++row) {
+    for (int column = 1; column <= dataColumns_; ++column) {
+      const std::string text = textToWrite(row, column);
+      if (SomeFieldCarries(text)) continue;
+      if (passesOverNoValue) {
+        // The write passes over a text without a value unread, and over one the amplifier
+        // hides or takes as a kind of value the text does not hold.
+        if (!HoldsAnyTableValue(text)) continue;
+        auto before = ReadTableValue(CommandCode(command(readEntry(column))), rowNumber(row));
+        if (!before) return kTableWriteFailed;
+        std::string field;
+        if (TableFieldFor(text, *before, field) != kTableValueRefused) continue;
+      }
+      grid_.setRow(row);
+      setCurrentColumn(column);
+      ShowMessage(app_, "0014", "", kStyleExclamationOk);
+      return kTableValueRefused;
+    }
+  }
+  return kTableValueWritten;
 }
 
 int TableEditor::WriteTableValue(const std::string& mode) {
@@ -326,9 +360,17 @@ void TableEditor::writeAllFrame(const WriteAllEntries& e, const std::string& let
     if (!digits) return;
     if (std::string_view("13579").find((*digits)[5]) != std::string_view::npos) return refuseState("0025");
   }
+  // The cells are looked at before the write enable: a cell that no field carries refuses
+  // the write before a value goes out. A cell that only the other kind of field carries is
+  // refused where it is written; the values written before it are never stored.
+  beforeWritingAll();
+  if (refuseUncarriedCell(false) != kTableValueWritten) {
+    busy_.restore();
+    grid_.setCol(parkingColumn());
+    return;
+  }
   if (!exchangeOwn(e.enable, 5, ExecuteCode)) return;
 
-  beforeWritingAll();
   for (int row = 1; row < grid_.rows(); ++row) {
     grid_.setRow(row);
     for (int column = 1; column <= dataColumns_; ++column) {

@@ -145,6 +145,19 @@ class TableEditor {
   // Writes the cell at the current row and column: a TableWriteResult. A cell that holds no
   // value is neither written nor reported here.
   int writeCell(const std::string& mode);
+  // The text a write sends for a cell: its own, or "0" for a blank cell of a row that is
+  // written as zero.
+  std::string textToWrite(int row, int column);
+  // Looks at every cell before a write all sends its first value, so that a refused write
+  // sends none and the amplifier keeps what it has: the first cell whose text no field
+  // carries (SomeFieldCarries) is made current and refused with "0014", giving
+  // kTableValueRefused. Where the write passes over a cell that holds no value of its
+  // column's kind or whose value the amplifier hides (passesOverNoValue), such a cell is
+  // refused only when its attribute, read from the amplifier, leaves no other way; a write
+  // that sends every cell never needs that read, since some field carries every cell it
+  // sends.
+  // kTableWriteFailed when the read failed, else kTableValueWritten.
+  int refuseUncarriedCell(bool passesOverNoValue);
   // Whether a blank cell of the row is written as the value 0 (rows the table has but does
   // not show); elsewhere a blank cell holds no value.
   virtual bool writesBlankAsZero(int row) { return false; }
@@ -265,6 +278,12 @@ int DecimalDataNumber(const std::string& entry);
 // hiddenBit as for DecodeTableValue.
 std::optional<TableValue> ReadTableValueOf(App& app, const std::string& code, const std::string& number,
                                            bool wholeHex = false, bool hiddenBit = false);
+
+// How a text meets the value read for its attribute: kTableValueWritten with the decimal
+// code and 6 hex digits that write it in field, or with field empty for a value the
+// amplifier hides (nothing to send); kTableTextNoValue for a text without a value of the
+// attribute's kind; kTableValueRefused for a number that does not fit. Shows nothing.
+int TableFieldFor(const std::string& text, const TableValue& before, std::string& field);
 
 // What writing a text as a table value came to.
 enum TableWriteResult : int {

@@ -101,6 +101,10 @@ std::optional<std::string> EncodeTableValue(std::string_view cellText, char attr
   return std::string(1, code) + std::string(6 - s.size(), '0') + s;
 }
 
+bool SomeFieldCarries(std::string_view cellText) {
+  return EncodeTableValue(cellText, '1').has_value() || EncodeTableValue(cellText, '0').has_value();
+}
+
 bool IsNumberText(std::string_view text) {
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
   bool point = false, digit = false;

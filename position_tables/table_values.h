@@ -60,6 +60,11 @@ bool HoldsAnyTableValue(std::string_view cellText);
 // the field: a signed value outside -8388608 to 8388607, a hex-type text of more than 6
 // characters after its leading zeros, or more than 14 characters after the point.
 std::optional<std::string> EncodeTableValue(std::string_view cellText, char attribute);
+// Whether a field of either kind can carry the text: false for a text that holds no value
+// at all, and for one whose value fits neither a signed decimal nor a hex-type field. Such
+// a text cannot be sent whatever attribute the amplifier reports, so a write all can look
+// for it in the grid before it sends anything.
+bool SomeFieldCarries(std::string_view cellText);
 
 // An optional sign, digits with at most one point, and at least one digit.
 bool IsNumberText(std::string_view text);

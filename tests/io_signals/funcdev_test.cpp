@@ -191,6 +191,56 @@ TEST_F(Assignment, ReadBackThatDiffersStopsTheWrite) {
   EXPECT_EQ(rig.messages(), Strings{"0008"});
 }
 
+// The write takes every function code and automatic-ON bit before it sends anything: one
+// that no parameter value can carry (a broken function file) refuses the write with the
+// run-time failure, and the amplifier keeps every parameter it had.
+struct BrokenFunctionCase {
+  const char* name;
+  const char* file;   // the function file, records of 50 bytes
+  int record;         // from 1
+  int offset;         // in the record: 38 the code, 44 the automatic-ON bit and default
+  const char* bytes;  // put there
+  bool initial;       // the initial assignment (answered OK) before the write
+  const char* number; // the run-time error number shown with "0039"
+};
+
+class BrokenFunctionTable : public ::testing::TestWithParam<BrokenFunctionCase> {};
+
+TEST_P(BrokenFunctionTable, RefusesTheWriteBeforeAnyParameter) {
+  const BrokenFunctionCase& c = GetParam();
+  IoRig rig(7);
+  std::string table = test::ReadFile(rig.file(c.file));
+  table.replace((c.record - 1) * 50 + c.offset, std::string(c.bytes).size(), c.bytes);
+  test::WriteFile(rig.file(c.file), table);
+  QPointer<funcdev_frm> w = rig.show<funcdev_frm>("funcdev_frm");
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(rig.messages().empty());
+  if (c.initial) {
+    rig.boxes.answer(kButtonOk);
+    w->Command3D1_Click(3);
+    rig.boxes.clear();
+  }
+  const auto held = rig.model().parameters;
+  rig.amp->log.clear();
+  w->WriteAssignment();
+  EXPECT_EQ(rig.messages(), Strings{"0039"});
+  EXPECT_EQ(rig.boxes.shown[0].detail, c.number);
+  EXPECT_TRUE(rig.amp->log.empty());
+  EXPECT_EQ(rig.model().parameters, held);
+  EXPECT_EQ(rig.busy.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenFunctionTable,
+    ::testing::Values(
+        // RD sits on CN1B-19, the last pin written.
+        BrokenFunctionCase{"CodeBeyondHexOnTheLastPin", "dofunc07.dat", 1, 38, "1G", false, "13"},
+        // SON sits on CN1B-5, the first pin written.
+        BrokenFunctionCase{"LowerCaseCodeOnTheFirstPin", "difunc07.dat", 1, 38, "1a", false, "13"},
+        // RES has no automatic-ON parameter, but the initial assignment switches it on.
+        BrokenFunctionCase{"AutoOnBitBeyondTheMask", "difunc07.dat", 6, 44, "16 1", true, "6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Assignment, ParameterMarkedNotWrittenIsNotSentAndItsReadBackDecides) {
   open();
   rig.model().attributes[63] = '8';

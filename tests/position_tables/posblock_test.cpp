@@ -286,10 +286,13 @@ INSTANTIATE_TEST_SUITE_P(PositionBlocks, WriteAllStateTest,
                          test::CaseName());
 
 // A cell that cannot be written stops the write before the store: the blocks take effect
-// as a set, so the amplifier keeps every value and "0014" names the cause.
+// as a set, so the amplifier keeps every value and "0014" names the cause. A text that no
+// field carries is refused before the write enable and sends nothing; one that only a
+// hex-type field carries is refused where the signed column meets it.
 struct UnwritableCellCase {
   const char* name;
   const char* text;  // block 2's position
+  bool beforeAnyValue;
 };
 
 class UnwritableCellTest : public ::testing::TestWithParam<UnwritableCellCase> {};
@@ -307,6 +310,9 @@ TEST_P(UnwritableCellTest, WriteAllStopsThereWithoutStoring) {
   EXPECT_EQ(sent("2805 02"), 0);  // block 2's position
   EXPECT_EQ(sent("2806 02"), 0);  // nothing after it
   EXPECT_EQ(sent("2819"), 0);
+  if (GetParam().beforeAnyValue) {
+    for (const char* prefix : {"2820", "2805", "2806", "2807"}) EXPECT_EQ(sent(prefix), 0) << prefix;
+  }
   EXPECT_EQ(rig.model().blocks.stores, 0);
   EXPECT_EQ(rig.model().blocks.rows[2][0], 2500);
   EXPECT_EQ(rig.grid().col(), 4);
@@ -314,10 +320,11 @@ TEST_P(UnwritableCellTest, WriteAllStopsThereWithoutStoring) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PositionBlocks, UnwritableCellTest,
-                         ::testing::Values(UnwritableCellCase{"NumberThatDoesNotFit", "9000.000"},
-                                           UnwritableCellCase{"HiddenMark", "------"},
-                                           UnwritableCellCase{"BlankOfAWholeTable", ""},
-                                           UnwritableCellCase{"Words", "abc"}),
+                         ::testing::Values(UnwritableCellCase{"NumberThatDoesNotFit", "9000.000", true},
+                                           UnwritableCellCase{"HiddenMark", "------", true},
+                                           UnwritableCellCase{"BlankOfAWholeTable", "", true},
+                                           UnwritableCellCase{"Words", "xyz", true},
+                                           UnwritableCellCase{"HexLetters", "abc", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PositionBlocks, RestrictedWriteAllSendsTheHiddenBlocksAsZero) {
