@@ -190,12 +190,8 @@ void ProgramMemoryTransfer::ReadAllPrograms() {
     if (comparing) return;
   }
 
-  if (!comparing) {
-    for (int n = 0; n < kProgramCount; ++n) {
-      CopyProgramWords(app_, n);
-      PutEditorText(app_, n, s.ProgramStore[n].WorkText);
-    }
-  }
+  if (!comparing)
+    for (int n = 0; n < kProgramCount; ++n) CopyProgramWords(app_, n);
   if (!monitor) ShowMessage(app_, NoProgramsStored == 1 ? "0092" : "0087", "", kStyleInformationOk);
 }
 
@@ -288,10 +284,7 @@ void ProgramMemoryTransfer::WriteAllPrograms() {
   }
 
   if (!WriteProgramWord(kChecksumWord, static_cast<StepWord>(ChecksumValue()))) return;
-  for (int n = 0; n < kProgramCount; ++n) {
-    CopyProgramWords(app_, n);
-    DisableEditorApply(app_, n);
-  }
+  for (int n = 0; n < kProgramCount; ++n) CopyProgramWords(app_, n);
   ShowMessage(app_, "0080", "", kStyleInformationOk);
 }
 
