@@ -261,7 +261,7 @@ int AskSaveProgramEdits(App& app) {
   return AnyProgramEdited(app) ? kButtonCancel : kButtonYes;
 }
 
-int AskSaveBeforeOpen(App& app) {
+int AskSaveBeforeReplacing(App& app) {
   QScopedValueRollback<std::string> opening(app.core.CurrentFileName, std::string());
   return AskSaveProgramEdits(app);
 }
