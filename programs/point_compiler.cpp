@@ -259,7 +259,6 @@ int CompileProgram(App& app, int n) {
   if (c.CompileOk == -1) {
     TerminateProgram(app, n);
     CopyProgramWords(app, n);
-    DisableEditorApply(app, n);
   } else {
     ShowErrorList(app, n);
   }

@@ -59,6 +59,26 @@ void ReadProgramSetLines(App& app, const std::string& path) {
   }
 }
 
+// True when a program text has no line but blank ones before its first STOP line (names
+// read as the editor's compile reads them: blanks dropped, letters in either case).
+bool TextHoldsNoStep(const std::string& text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string name;
+    for (std::size_t i = pos; i < end; ++i) {
+      const char c = text[i];
+      if (c == ' ' || c == '\t' || c == '\r') continue;
+      name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    if (name == "STOP") return true;
+    if (!name.empty()) return false;
+    pos = end + 1;
+  }
+  return true;
+}
+
 // Draws the printout in twips from the top-left corner of the printable area.
 class TwipPage {
  public:
@@ -131,9 +151,13 @@ void DrawProgramSet(App& app, PrintJob& job, const std::string& fileName) {
   for (int n = 0; n < kProgramCount; ++n) {
     y = listingTop;
     const int column = x[n] + 40;
-    if (ProgramLength(s.ProgramStore[n]) > 0) {
+    const ProgramRecord& program = s.ProgramStore[n];
+    // The printout shows what the editors show: an edit not yet applied is judged by its
+    // own text, not by the words of the program it replaces.
+    const bool none = program.WorkText == program.Text ? ProgramLength(program) == 0 : TextHoldsNoStep(program.WorkText);
+    if (!none) {
       // Every program line on its own line of the column, whatever its line end.
-      const std::string& text = s.ProgramStore[n].WorkText;
+      const std::string& text = program.WorkText;
       std::string pending;
       bool open = false;
       for (std::size_t i = 0; i < text.size(); ++i) {
@@ -189,7 +213,6 @@ void LoadProgramSetFile(App& app) {
   for (int n = 0; n < kProgramCount; ++n) {
     TerminateProgram(app, n);
     CopyProgramWords(app, n);
-    PutEditorText(app, n, s.ProgramStore[n].WorkText);
   }
   s.ProgramsEdited = 0;
 }
@@ -216,7 +239,6 @@ void SaveProgramSetFile(App& app) {
     ProgramRecord& p = s.ProgramStore[n];
     p.WorkWords = p.Words;
     CopyProgramWords(app, n);
-    DisableEditorApply(app, n);
   }
 }
 
@@ -239,7 +261,7 @@ int AskSaveProgramEdits(App& app) {
   return AnyProgramEdited(app) ? kButtonCancel : kButtonYes;
 }
 
-int AskSaveBeforeOpen(App& app) {
+int AskSaveBeforeReplacing(App& app) {
   QScopedValueRollback<std::string> opening(app.core.CurrentFileName, std::string());
   return AskSaveProgramEdits(app);
 }

@@ -19,9 +19,10 @@ void SaveProgramSetFile(App& app);
 // Asks "0075" when there are edits and saves on Yes: 6 saved, 7 nothing to save or No,
 // 2 Cancel or a failed save, 0 no file chosen.
 int AskSaveProgramEdits(App& app);
-// The same question before the program-set file in CurrentFileName replaces the programs. A
-// Yes asks where to save them, as on closing, rather than writing over the file being opened.
-int AskSaveBeforeOpen(App& app);
+// The same question before a program-set file or a read of the amplifier replaces the
+// programs. A Yes asks where to save them, as on closing, rather than writing over the file
+// being opened.
+int AskSaveBeforeReplacing(App& app);
 // Prints the eight programs under the file name shown in the program-data window.
 void PrintProgramSet(App& app, const std::string& fileName);
 

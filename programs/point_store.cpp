@@ -46,10 +46,13 @@ const InstructionDef* FindOpcode(const InstructionTable& table, StepWord opcode)
 }
 
 void ResetProgramStore(App& app) {
-  for (ProgramRecord& p : PointPrograms(app).ProgramStore) {
+  for (int n = 0; n < kProgramCount; ++n) {
+    ProgramRecord& p = PointPrograms(app).ProgramStore[n];
     p.Text = std::string("STOP") + ProgramLineEnd;
     p.Words.fill(0);
     p.Words[0] = kStopWord;
+    // An editor shows the program the store holds: whatever it showed is gone from memory.
+    PutEditorText(app, n, p.Text);
   }
 }
 
@@ -83,6 +86,9 @@ void CopyProgramWords(App& app, int n) {
   ProgramRecord& p = PointPrograms(app).ProgramStore[n];
   p.Text = p.WorkText;
   p.Words = p.WorkWords;
+  // The open editor shows the applied program, with nothing left to apply: Write All, Save
+  // As and Print then take what it shows.
+  PutEditorText(app, n, p.Text);
 }
 
 int ProgramLength(const ProgramRecord& program) {

@@ -88,11 +88,12 @@ const InstructionDef* FindInstruction(const InstructionTable& table, const std::
 // The first row whose opcode equals the given high byte (low 24 bits zero).
 const InstructionDef* FindOpcode(const InstructionTable& table, StepWord opcode);
 
-// Every program becomes empty: its text "STOP" and its words a single STOP.
+// Every program becomes empty: its text "STOP" and its words a single STOP. The open program
+// editors show the emptied programs, OK disabled.
 void ResetProgramStore(App& app);
 // Makes the work words and work text of program n end with STOP.
 void TerminateProgram(App& app, int n);
-// Applies the work copy of program n.
+// Applies the work copy of program n; its open editor shows the applied text, OK disabled.
 void CopyProgramWords(App& app, int n);
 // Words program n occupies in program memory, its STOP included; 0 for an empty program.
 int ProgramLength(const ProgramRecord& program);

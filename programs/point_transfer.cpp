@@ -26,6 +26,20 @@ StepWord WordOf(const std::string& hex) {
 
 // The 8 data characters of a 13-character reply.
 std::string DataOf(const std::string& reply) { return reply.substr(2, 8); }
+
+// Non-empty programs, word by word up to their STOP, as a write lays them out; visit returns
+// false to end the walk.
+template <class Visit>
+void ForEachProgramWord(const PointProgramState& s, Visit visit) {
+  for (int n = 0; n < kProgramCount; ++n) {
+    const ProgramRecord& p = s.ProgramStore[n];
+    if (p.Words[0] == kStopWord || p.Words[0] == 0) continue;
+    for (int j = 0; j < kProgramWords; ++j) {
+      if (!visit(n, j, p.Words[j])) return;
+      if (p.Words[j] == kStopWord) break;
+    }
+  }
+}
 }  // namespace
 
 ProgramWindowCommands LoadProgramWindowCommands(const App& app) {
@@ -176,51 +190,54 @@ void ProgramMemoryTransfer::ReadAllPrograms() {
     if (comparing) return;
   }
 
-  if (!comparing) {
-    for (int n = 0; n < kProgramCount; ++n) {
-      CopyProgramWords(app_, n);
-      PutEditorText(app_, n, s.ProgramStore[n].WorkText);
-    }
-  }
+  if (!comparing)
+    for (int n = 0; n < kProgramCount; ++n) CopyProgramWords(app_, n);
   if (!monitor) ShowMessage(app_, NoProgramsStored == 1 ? "0092" : "0087", "", kStyleInformationOk);
 }
 
-bool ProgramMemoryTransfer::writeProgramWords(int& address) {
-  PointProgramState& s = PointPrograms(app_);
-  for (int n = 0; n < kProgramCount; ++n) {
-    ProgramRecord& p = s.ProgramStore[n];
-    if (p.Words[0] == kStopWord || p.Words[0] == 0) {
-      p.StartAddress = 0;
-      continue;
+bool ProgramMemoryTransfer::checkRegisterReferences() {
+  // The amplifier's highest register number of each kind (R, D), asked once per write.
+  std::array<std::optional<StepWord>, 2> highest;
+  bool ok = true;
+  ForEachProgramWord(PointPrograms(app_), [&](int, int, StepWord word) {
+    if (!(word & kIndirectFlag)) return true;
+    const StepWord v = word & 0xFFFFFF;
+    const int kind = v > 256 ? 1 : 0;
+    const StepWord number = kind == 1 ? v - 256 : v;
+    if (!highest[kind]) {
+      std::optional<std::string> reply = exchange(commands.RegisterLimitCommand, kind == 1 ? "01" : "00", 13);
+      if (!reply) return ok = false;
+      highest[kind] = ReplyWord(*reply);
     }
-    p.StartAddress = address;
-    for (int j = 0; j < kProgramWords; ++j) {
-      const StepWord word = p.Words[j];
-      if (word & kIndirectFlag) {
-        const StepWord v = word & 0xFFFFFF;
-        const bool d = v > 256;
-        const StepWord number = d ? v - 256 : v;
-        std::optional<std::string> reply = exchange(commands.RegisterLimitCommand, d ? "01" : "00", 13);
-        if (!reply) return false;
-        if (ReplyWord(*reply) < number) {
-          ShowMessage(app_, "0095", "", kStyleExclamationOk);
-          return false;
-        }
-      }
-      // The compile keeps every program within the 60 words; should one not fit, the write
-      // ends here rather than leave a program without its STOP in the amplifier.
-      if (address > kProgramWords) {
-        AddErrorMessage(app_, n, "0071");
-        ShowErrorList(app_, n);
-        return false;
-      }
-      if (!WriteProgramWord(address, word)) return false;
-      ++address;
-      AddChecksum(word);
-      if (word == kStopWord) break;
+    if (*highest[kind] < number) {
+      ShowMessage(app_, "0095", "", kStyleExclamationOk);
+      return ok = false;
     }
-  }
-  return true;
+    return true;
+  });
+  return ok;
+}
+
+bool ProgramMemoryTransfer::layOutPrograms(std::array<StepWord, kProgramWords>& words,
+                                           std::array<int, kProgramCount>& starts) {
+  words.fill(0);
+  starts.fill(0);
+  int address = 1;
+  bool ok = true;
+  ForEachProgramWord(PointPrograms(app_), [&](int n, int j, StepWord word) {
+    if (j == 0) starts[n] = address;
+    // The compile keeps every program within the 60 words; should one not fit, nothing is
+    // written rather than leave a program without its STOP in the amplifier.
+    if (address > kProgramWords) {
+      AddErrorMessage(app_, n, "0071");
+      ShowErrorList(app_, n);
+      return ok = false;
+    }
+    words[address - 1] = word;
+    ++address;
+    return true;
+  });
+  return ok;
 }
 
 void ProgramMemoryTransfer::WriteAllPrograms() {
@@ -243,14 +260,20 @@ void ProgramMemoryTransfer::WriteAllPrograms() {
   }
   s.CheckArgumentRanges = 0;
 
+  if (!checkRegisterReferences()) return;
+  std::array<StepWord, kProgramWords> words;
+  std::array<int, kProgramCount> starts;
+  if (!layOutPrograms(words, starts)) return;
+  for (int n = 0; n < kProgramCount; ++n) s.ProgramStore[n].StartAddress = starts[n];
+
   ClearChecksum();
   if (!WriteProgramWord(0, kStopWord)) return;
   AddChecksum(kStopWord);
-
-  int address = 1;
-  if (!writeProgramWords(address)) return;
-  for (; address <= kProgramWords; ++address)
-    if (!WriteProgramWord(address, 0)) return;
+  // The programs one after the other, then 0 in every free word (which adds nothing).
+  for (int address = 1; address <= kProgramWords; ++address) {
+    if (!WriteProgramWord(address, words[address - 1])) return;
+    AddChecksum(words[address - 1]);
+  }
 
   for (int half = 0; half < 2; ++half) {
     std::string text;
@@ -261,10 +284,7 @@ void ProgramMemoryTransfer::WriteAllPrograms() {
   }
 
   if (!WriteProgramWord(kChecksumWord, static_cast<StepWord>(ChecksumValue()))) return;
-  for (int n = 0; n < kProgramCount; ++n) {
-    CopyProgramWords(app_, n);
-    DisableEditorApply(app_, n);
-  }
+  for (int n = 0; n < kProgramCount; ++n) CopyProgramWords(app_, n);
   ShowMessage(app_, "0080", "", kStyleInformationOk);
 }
 

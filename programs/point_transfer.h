@@ -10,8 +10,10 @@
 //
 // A read checks the memory against its checksum and turns every step back into text; a
 // damaged memory empties the store and is offered as a read-only listing. A write first
-// fetches the amplifier's argument limits and compiles all programs against them.
+// fetches the amplifier's argument limits and compiles all programs against them, then
+// checks their register references and their room; only then does it write a word.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -80,7 +82,11 @@ class ProgramMemoryTransfer {
   bool readStartAddressWord(int address, std::string& text);
   // Reads the words of every stored program into the work copies; false on a failure.
   bool readProgramWords();
-  bool writeProgramWords(int& address);
+  // The checks that can refuse a write, all made before its first word goes out, so that a
+  // refused write leaves the amplifier's programs and checksum as they were. False (and
+  // said why) when the write must not go on.
+  bool checkRegisterReferences();
+  bool layOutPrograms(std::array<StepWord, kProgramWords>& words, std::array<int, kProgramCount>& starts);
 
   App& app_;
   Variant variant_;

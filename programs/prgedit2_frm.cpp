@@ -242,7 +242,8 @@ std::string prgedit2_frm::text() const { return FromEditorText(Text1->toPlainTex
 void prgedit2_frm::setText(const std::string& cp932) { Text1->setPlainText(ToEditorText(cp932)); }
 
 void prgedit2_frm::putText(const std::string& cp932) {
-  setText(cp932);
+  // The same text again keeps the caret and the scroll position where the user left them.
+  if (text() != cp932) setText(cp932);
   disableApply();
 }
 
@@ -297,10 +298,6 @@ std::string EditorText(App& app, int n) {
 
 void PutEditorText(App& app, int n, const std::string& cp932) {
   if (prgedit2_frm* e = OpenEditor(app, n)) e->putText(cp932);
-}
-
-void DisableEditorApply(App& app, int n) {
-  if (prgedit2_frm* e = OpenEditor(app, n)) e->disableApply();
 }
 
 void EditorErrorsChanged(App& app, int n) {

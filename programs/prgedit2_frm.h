@@ -88,7 +88,6 @@ bool EditorIsOpen(App& app, int n);
 bool EditorHasUnappliedEdits(App& app, int n);
 std::string EditorText(App& app, int n);
 void PutEditorText(App& app, int n, const std::string& cp932);
-void DisableEditorApply(App& app, int n);
 void EditorErrorsChanged(App& app, int n);
 // Shows the error list of editor n when it has entries, opening the editor when it is closed
 // so that the user sees why a compile failed.

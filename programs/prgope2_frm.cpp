@@ -159,6 +159,11 @@ void prgope2_frm::Command3D1_Click(int index) {
   QScopedValueRollback<bool> transferring(transferring_, transferring_ || index == 0 || index == 1 || index == 3);
   switch (index) {
     case 0: {
+      // The read replaces every program: edits not yet written or saved are offered for
+      // saving first, as File > Open does, and Cancel keeps them and reads nothing.
+      const int answer = askBeforeReplacing();
+      if (answer != kButtonYes && answer != kButtonNo) return;
+      if (answer == kButtonYes) nameSavedSet();
       BusyPointer busy(app());
       transfer.CompareMode = 0;
       Trap(app(), [this] { transfer.ReadAllPrograms(); });
@@ -262,15 +267,27 @@ void prgope2_frm::openFileRoutine() {
   if (transferring_) return;
   // The file replaces every program: edits not yet written or saved are offered for saving
   // first, as on closing, and Cancel keeps them and the window as they were.
-  const int answer = AskSaveBeforeOpen(app());
-  if (answer == kButtonCancel) return;
+  const int answer = askBeforeReplacing();
+  if (answer != kButtonYes && answer != kButtonNo) return;
   LoadProgramSetFile(app());
   // Saved on the way and kept by a file that did not load, the programs are the saved
   // file's: the window names that file, not the one it named before.
   if (answer == kButtonYes && !app().core.OpenChangedWindow) {
-    Panel3D2->setText(QString::fromLocal8Bit(PointPrograms(app()).ProgramSetFileName.c_str()));
+    nameSavedSet();
     NoteOpenChangedWindow(app());
   }
+}
+
+int prgope2_frm::askBeforeReplacing() {
+  // Only a save or a No lets the programs go: a Cancel, a failed save, a Save As dialog that
+  // chose no file or a question that could not be asked keeps them.
+  int answer = kButtonCancel;
+  Trap(app(), [&] { answer = AskSaveBeforeReplacing(app()); });
+  return answer;
+}
+
+void prgope2_frm::nameSavedSet() {
+  Panel3D2->setText(QString::fromLocal8Bit(PointPrograms(app()).ProgramSetFileName.c_str()));
 }
 
 void prgope2_frm::saveFileRoutine() { SaveProgramSetFile(app()); }

@@ -65,6 +65,11 @@ class prgope2_frm : public ChildForm, public FileWindow {
  private:
   void loadWindow();
   void showCapacity(bool show);
+  // Asks "0075" when the programs are edited, before a read or a file replaces them: 6 saved,
+  // 7 nothing to save or No; anything else keeps them.
+  int askBeforeReplacing();
+  // The window names the set file that the question's Yes saved the programs to.
+  void nameSavedSet();
   // A read, write or comparison with the amplifier is under way.
   bool transferring_ = false;
 };

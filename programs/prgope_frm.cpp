@@ -340,8 +340,20 @@ void prgope_frm::ShowListingOf(App& app) {
 }
 
 void prgope_frm::openFileRoutine() {
+  auto& shared = app().state<StepProgramState>();
+  // An edited listing is not replaced without asking, as on closing: OK keeps it and opens
+  // nothing (so does a question that could not be asked), Cancel opens the file.
+  if (shared.edited == 1) {
+    int button = kButtonOk;
+    Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
+    if (button == kButtonOk) return;
+  }
+  const int generation = shared.generation;
   LoadProgramFile(app());
   showListing();
+  // The listing is now the file's; an editor still open may yet replace it with its text.
+  const bool editorOpen = app().windows && app().windows->findWindow("prgedit_frm");
+  if (shared.generation != generation && !editorOpen) shared.edited = 0;
 }
 
 void prgope_frm::saveFileRoutine() { SaveProgramFile(app()); }

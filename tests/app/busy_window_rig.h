@@ -157,6 +157,9 @@ class BusyWindowRig : public Rig {
   MenuItem item, sharing;
   std::string window, sharingWindow, openFile, questionCode;
   int closingAnswer = kButtonCancel;
+  // File > Open asks the closing question too (over data the user has edited), and the
+  // closing answer lets it open.
+  bool openAsks = false;
   Second second = Second::CloseKey;
   // Runs inside every message box after the rig's own work.
   std::function<void(const MessageBoxRequest&)> onBox;
@@ -321,9 +324,12 @@ inline void ExpectSecondRequestHandled(BusyWindowRig& rig, bool closedAtOnce) {
         EXPECT_EQ(questions, 1);
       }
       break;
+    case Second::Open:
+      EXPECT_NE(rig.waiting(), nullptr);
+      EXPECT_EQ(questions, rig.openAsks ? 1 : 0);
+      break;
     case Second::SameItem:
     case Second::SharingItem:
-    case Second::Open:
     case Second::SaveAs:
       EXPECT_NE(rig.waiting(), nullptr);
       EXPECT_EQ(questions, 0);

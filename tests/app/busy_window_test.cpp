@@ -89,6 +89,7 @@ void PrepareStepRun(BusyWindowRig& rig, const std::string& program) {
   rig.sharingWindow = "jogope_frm";
   rig.questionCode = "0036";
   rig.closingAnswer = kButtonCancel;
+  rig.openAsks = true;
   rig.openFile = rig.file("other.prg");
   test::WriteFile(rig.openFile, "SPN(2)\r\n");
   auto* w = rig.open(rig.item);

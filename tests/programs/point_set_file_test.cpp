@@ -306,6 +306,21 @@ TEST_F(SetFileTest, ThePrintoutNamesTheFile) {
   EXPECT_EQ(Find(words, "(None)").size(), 8u);
 }
 
+// The printout shows what the editors show: an edit not yet applied prints its own lines, or
+// "(None)" when it leaves the program without a step.
+TEST_F(SetFileTest, ThePrintoutTakesTheEditsNotYetApplied) {
+  if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
+  rig.show<prgope2_frm>("prgope2_frm");
+  apply(0, "SPN(100)\r\nSTC(20)\r\n");
+  ShowEditor(*rig.app, 0)->Text1->setPlainText("\nstop\n");
+  ShowEditor(*rig.app, 1)->Text1->setPlainText("TIM(9)");
+  PrintProgramSet(*rig.app, "");
+  const std::vector<Word> words = PdfWords(rig.printer.files.at(0));
+  EXPECT_TRUE(Find(words, "SPN(100)").empty());
+  EXPECT_EQ(Find(words, "TIM(9)").size(), 1u);
+  EXPECT_EQ(Find(words, "(None)").size(), 7u);
+}
+
 class FailingPrinter : public Printer {
  public:
   std::unique_ptr<PrintJob> start(const QString&) override { throw RuntimeFailure(kDeviceUnavailable, "offline"); }

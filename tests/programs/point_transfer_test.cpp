@@ -251,17 +251,59 @@ TEST_F(TransferTest, ALimitThatCannotBeReadEndsTheWrite) {
   EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0002", "0081"}));
 }
 
-TEST_F(TransferTest, ARegisterBeyondTheAmplifiersCountStopsTheWriteThere) {
-  setText(0, "TIM(1)\r\n");
-  setText(1, "TIM(R5)\r\n");
-  setText(2, "TIM(D2)\r\n");
-  memory().highestR = 4;
+// Every check that can refuse a write runs before its first word: a refused write leaves the
+// amplifier's programs, start words and checksum as they were, and its next read finds them
+// whole.
+struct RefusedWriteCase {
+  std::string name;
+  std::vector<std::string> texts;  // programs 1, 2, ...
+  bool registerCountUnreadable;
+  std::vector<std::string> messages;
+  std::vector<std::string> registerReads;  // the data of every register-count request
+};
+
+class RefusedWriteTest : public TransferTest, public ::testing::WithParamInterface<RefusedWriteCase> {};
+
+TEST_P(RefusedWriteTest, WritesNoWord) {
+  const RefusedWriteCase& c = GetParam();
+  memory().storePrograms({{SPN100, STC20, MOV10, STOP}, {}, {TIM5, STOP}});
+  memory().highestR = 128;
+  memory().highestD = 128;
+  if (c.registerCountUnreadable)
+    rig.amp->on("5606", [](ampsim::Amplifier&, const ampsim::Request&) { return ampsim::Reply::Error('B'); });
+  const auto before = memory().memory;
+  for (std::size_t n = 0; n < c.texts.size(); ++n) setText(static_cast<int>(n), c.texts[n]);
   const std::size_t mark = rig.amp->log.size();
-  transfer.WriteAllPrograms();
-  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0095"});
-  EXPECT_EQ(addresses("5602", mark), (std::vector<std::string>{"00", "01", "02"}));
-  EXPECT_EQ(addresses("5606", mark), std::vector<std::string>{"00"});
+  transfer.StartWriteAll();
+  EXPECT_EQ(rig.messages(), c.messages);
+  EXPECT_TRUE(addresses("5602", mark).empty());
+  EXPECT_EQ(addresses("5606", mark), c.registerReads);
+  EXPECT_EQ(memory().memory, before);
+
+  rig.boxes.clear();
+  transfer.ReadAllPrograms();
+  EXPECT_EQ(transfer.ChecksumMismatch, 0);
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0087"});
+  EXPECT_EQ(words(0), (std::vector<StepWord>{SPN100, STC20, MOV10, STOP}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedWriteTest,
+    ::testing::Values(
+        RefusedWriteCase{"RRegisterBeyondTheCount", {"TIM(1)\r\n", "TIM(R129)\r\n"}, false, {"0089", "0095"}, {"00"}},
+        RefusedWriteCase{"RegisterInTheFirstWord", {"TIM(R129)\r\n"}, false, {"0089", "0095"}, {"00"}},
+        // Each register count is asked once, however many steps name a register.
+        RefusedWriteCase{"DRegisterBeyondTheCount",
+                         {"TIM(R128)\r\nSPN(R2)\r\n", "", "TIM(D128)\r\nSPN(D129)\r\n"},
+                         false,
+                         {"0089", "0095"},
+                         {"00", "01"}},
+        // The link sends a refused request three times before it gives up.
+        RefusedWriteCase{
+            "RegisterCountUnreadable", {"TIM(1)\r\n", "TIM(R1)\r\n"}, true, {"0089", "0002"}, {"00", "00", "00"}},
+        // The amplifier's limit for TIM is 2000; program 3 fails its compile.
+        RefusedWriteCase{"ArgumentBeyondTheAmplifiersLimit", {"TIM(R1)\r\n", "", "TIM(2001)\r\n"}, false, {"0089"}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavrin

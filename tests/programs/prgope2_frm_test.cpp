@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextBlock>
+#include <optional>
 
 #include "platform/message_boxes.h"
 #include "programs/prgedit2_frm.h"
@@ -196,16 +197,63 @@ TEST_F(ProgramDataTest, ADamagedMemoryAddsRefOnceAndItOpensTheListing) {
   EXPECT_EQ(listing->Panel3D1[2]->text(), "---");
 }
 
-TEST_F(ProgramDataTest, ReadingPutsTheProgramsIntoTheOpenEditors) {
+// Read All over an edit not yet applied asks "0075" first, as File > Open does: Yes saves the
+// edits (the Save As dialog asks where) and reads, No reads, Cancel keeps the edits and reads
+// nothing, and so does a Save As dialog that is cancelled.
+struct ReadOverEditCase {
+  std::string name;
+  int answer;
+  std::optional<std::string> saveAs;  // the Save As dialog's choice; nullopt cancels it
+  bool reads;
+};
+
+class ReadOverAnEdit : public ProgramDataTest, public ::testing::WithParamInterface<ReadOverEditCase> {};
+
+TEST_P(ReadOverAnEdit, AsksFirst) {
+  const ReadOverEditCase& c = GetParam();
+  const std::string kRead = "SPN(100)\r\nSTC(20)\r\nMOV(10)\r\nSTOP\r\n";
   rig.memory().storePrograms({{SPN100, STC20, MOV10, STOP}});
   open();
-  prgedit2_frm* e = edit(0);
-  type(e, "TIM(1)");
+  form->Panel3D2->setText("before.pgf");
   rig.click(form, "Command3D1(0)");
-  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0087"});
-  EXPECT_EQ(text(e), "SPN(100)\r\nSTC(20)\r\nMOV(10)\r\nSTOP\r\n");
-  EXPECT_FALSE(e->Command3D1[3]->isEnabled());
+  prgedit2_frm* e = edit(0);
+  ASSERT_EQ(text(e), kRead);
+  e->Text1->setPlainText("TIM(9)\nSTOP\n");
+  rig.boxes.clear();
+  rig.boxes.answer(c.answer);
+  if (c.saveAs) rig.fileDialog.next = rig.file(*c.saveAs);
+  const std::size_t mark = rig.mark();
+  rig.click(form, "Command3D1(0)");
+
+  std::vector<std::string> expected{"0075"};
+  if (c.reads) expected.push_back("0087");
+  EXPECT_EQ(rig.messages(), expected);
+  EXPECT_EQ(rig.fileDialog.requests.size(), c.answer == kButtonYes ? 1u : 0u);
+  EXPECT_EQ(rig.requestData("5601", mark).empty(), !c.reads);
+  if (c.reads) {
+    EXPECT_EQ(text(e), kRead);
+    EXPECT_FALSE(e->applyEnabled());
+    EXPECT_EQ(rig.program(0).Text, kRead);
+  } else {
+    EXPECT_EQ(text(e), "TIM(9)\r\nSTOP\r\n");
+    EXPECT_TRUE(e->applyEnabled());
+    EXPECT_TRUE(AnyProgramEdited(*rig.app));
+  }
+  if (c.answer == kButtonYes && c.saveAs) {
+    EXPECT_EQ(test::ReadFile(rig.file(*c.saveAs)).substr(0, 14), "TIM(9)\r\nSTOP\r\n");
+    EXPECT_EQ(form->Panel3D2->text().toStdString(), rig.file(*c.saveAs));
+  } else {
+    EXPECT_EQ(form->Panel3D2->text(), "before.pgf");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReadOverAnEdit,
+                         ::testing::Values(ReadOverEditCase{"YesSavesThenReads", kButtonYes, "kept.pgf", true},
+                                           ReadOverEditCase{"NoReads", kButtonNo, std::nullopt, true},
+                                           ReadOverEditCase{"CancelKeepsTheEdit", kButtonCancel, std::nullopt, false},
+                                           ReadOverEditCase{"YesWithoutAFileKeepsTheEdit", kButtonYes, std::nullopt,
+                                                            false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ProgramDataTest, TheCapacityDisplayCountsTheAppliedPrograms) {
   open();

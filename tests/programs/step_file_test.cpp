@@ -314,6 +314,51 @@ TEST_F(EditorTest, TheCloseBoxKeepsTheListingAndTheEditedMark) {
   EXPECT_EQ(rig.shared().edited, 1);
 }
 
+// File > Open over an edited listing asks "0036" first, as closing does: OK keeps the listing
+// and opens nothing, Cancel opens the file, which is then what the listing holds, so closing
+// asks nothing more. While the editor is still open its text may yet replace the listing.
+struct OpenOverEditCase {
+  std::string name;
+  bool editorStaysOpen;
+  int answer;
+  std::vector<std::string> listing;
+  bool closeAsks;
+};
+
+class OpenOverAnEditedListing : public EditorTest, public ::testing::WithParamInterface<OpenOverEditCase> {};
+
+TEST_P(OpenOverAnEditedListing, AsksFirst) {
+  const OpenOverEditCase& c = GetParam();
+  prgedit_frm* editor = edit();
+  setText(editor, "SPN(9)\n");
+  if (!c.editorStaysOpen) {
+    rig.click(editor, "Command3D1(3)");
+    ASSERT_FALSE(rig.isOpen("prgedit_frm"));
+  }
+  ASSERT_EQ(rig.shared().edited, 1);
+  rig.app->core.OpenChangedWindow = false;
+  rig.boxes.answer(c.answer);
+  rig.openProgram(form, rig.programFile("other.prg", "SPN(1)\r\nMOV(2)\r\n"));
+  EXPECT_EQ(rig.messages(), std::vector<std::string>{"0036"});
+  EXPECT_EQ(rig.listing(form), c.listing);
+  // The File menu puts the previous name back after an open that changed nothing.
+  EXPECT_EQ(rig.app->core.OpenChangedWindow, c.answer == kButtonCancel);
+
+  if (c.editorStaysOpen) dynamic_cast<prgedit_frm*>(rig.windows.findWindow("prgedit_frm"))->frame()->close();
+  rig.boxes.clear();
+  rig.boxes.answer(kButtonCancel);
+  rig.click(form, "Command3D1(3)");
+  EXPECT_FALSE(rig.isOpen("prgope_frm"));
+  EXPECT_EQ(rig.messages(), c.closeAsks ? std::vector<std::string>{"0036"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OpenOverAnEditedListing,
+    ::testing::Values(OpenOverEditCase{"OkKeepsTheListing", false, kButtonOk, {"SPN(9)"}, true},
+                      OpenOverEditCase{"CancelOpensTheFile", false, kButtonCancel, {"SPN(1)", "MOV(2)"}, false},
+                      OpenOverEditCase{"CancelWithTheEditorOpen", true, kButtonCancel, {"SPN(1)", "MOV(2)"}, true}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(EditorTest, CopyCutAndPasteGoThroughTheClipboard) {
   prgedit_frm* editor = edit();
   QClipboard* clipboard = QApplication::clipboard();
