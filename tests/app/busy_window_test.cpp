@@ -17,9 +17,8 @@
 #include "graphs/graph_frm.h"
 #include "programs/prgope_frm.h"
 #include "platform/data_files.h"
-#include "programs/step_program.h"
 #include "tests/app/busy_window_rig.h"
-#include "tests/app/waveform_choice.h"
+#include "tests/app/run_windows.h"
 #include "tools/ampsim/graphs_model.h"
 #include "tools/ampsim/step_programs_model.h"
 #include "tools/ampsim/test_operation_model.h"
@@ -92,14 +91,7 @@ void PrepareStepRun(BusyWindowRig& rig, const std::string& program) {
   rig.openAsks = true;
   rig.openFile = rig.file("other.prg");
   test::WriteFile(rig.openFile, "SPN(2)\r\n");
-  auto* w = rig.open(rig.item);
-  ASSERT_NE(w, nullptr);
-  test::WriteFile(rig.file("run.prg"), program);
-  rig.fileDialog.next = rig.file("run.prg");
-  rig.main->submenu(1, 0)->trigger();
-  rig.flush();
-  // The listing counts as edited: closing the window asks first.
-  rig.app->state<StepProgramState>().edited = 1;
+  ASSERT_NE(test::OpenEditedStepProgram(rig, program), nullptr);
   ASSERT_TRUE(rig.messages().empty());
 }
 

@@ -20,9 +20,8 @@
 
 #include "graphs/graph_frm.h"
 #include "platform/message_boxes.h"
-#include "programs/step_program.h"
 #include "tests/app/busy_window_rig.h"
-#include "tests/app/waveform_choice.h"
+#include "tests/app/run_windows.h"
 #include "tools/ampsim/graphs_model.h"
 #include "tools/ampsim/point_programs_model.h"
 #include "tools/ampsim/step_programs_model.h"
@@ -96,13 +95,7 @@ void PrepareReadBack(BusyWindowRig& rig) {
 }
 
 void PrepareStepProgram(BusyWindowRig& rig, const std::string& program) {
-  ASSERT_NE(Open(rig, {7, 4}, "prgope_frm"), nullptr);
-  test::WriteFile(rig.file("run.prg"), program);
-  rig.fileDialog.next = rig.file("run.prg");
-  rig.main->submenu(1, 0)->trigger();
-  rig.flush();
-  // The listing counts as edited: closing the window asks "0036" first.
-  rig.app->state<StepProgramState>().edited = 1;
+  ASSERT_NE(test::OpenEditedStepProgram(rig, program), nullptr);
   ASSERT_TRUE(rig.messages().empty());
 }
 

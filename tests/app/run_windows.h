@@ -1,6 +1,5 @@
 #pragma once
-// The waveform window made ready to sample, as a user does it: the first analog quantity and
-// the first digital signal chosen in the channel dialog, and no trigger.
+// The windows that run made ready as a user does it.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +11,13 @@
 #include "graphs/graph_frm.h"
 #include "graphs/graphsel_frm.h"
 #include "graphs/trigger_frm.h"
+#include "programs/step_program.h"
 #include "tests/app/busy_window_rig.h"
 
 namespace tavrin::test {
 
+// The waveform window ready to sample: the first analog quantity and the first digital signal
+// chosen in the channel dialog, and no trigger.
 inline void ChooseChannelsAndNoTrigger(BusyWindowRig& rig, graph_frm* w) {
   // Each dialog fills its lists on its first activation.
   rig.modal.script = [](QDialog* d) {
@@ -43,6 +45,20 @@ inline void ChooseChannelsAndNoTrigger(BusyWindowRig& rig, graph_frm* w) {
   w->Command3D2[3]->click();
   rig.modal.script = nullptr;
   rig.flush();
+}
+
+// Opens the step-program run window from its menu item with `program` opened through File >
+// Open, its listing marked as edited: closing the window asks "0036" first.
+inline QWidget* OpenEditedStepProgram(BusyWindowRig& rig, const std::string& program) {
+  rig.window = "prgope_frm";
+  QWidget* w = rig.open({7, 4});
+  if (!w) return nullptr;
+  WriteFile(rig.file("run.prg"), program);
+  rig.fileDialog.next = rig.file("run.prg");
+  rig.main->submenu(1, 0)->trigger();
+  rig.flush();
+  rig.app->state<StepProgramState>().edited = 1;
+  return w;
 }
 
 }  // namespace tavrin::test
