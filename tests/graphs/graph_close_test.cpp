@@ -95,7 +95,7 @@ std::vector<CloseCase> Cases() {
 // in order, and whether a message box was open as it went out.
 class CloseRig : public test::GraphMainWindowRig {
  public:
-  explicit CloseRig(int kind) : GraphMainWindowRig(kind) {
+  explicit CloseRig(int kind, int station = 0) : GraphMainWindowRig(kind, station) {
     if (KindProfile(kind).streamsWaveform()) useStreamingPort();
     main->exitProgram = [this] { ++exits; };
     auto forward = line().peer;
@@ -280,6 +280,40 @@ TEST_P(CloseWaveformWindow, SendsWhatItsStopAndCloseButtonsSend) {
     EXPECT_EQ(rig.count("0605") + rig.count("0610"), 0);
   }
 }
+
+// A polled sampling's cancel reaches the amplifier that armed it: however the run ended, the
+// station holds still until the window has closed and sent the cancel.
+class CancelAtItsStation : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CancelAtItsStation, TheStationHoldsStillUntilTheCancelHasGoneOut) {
+  const bool failed = GetParam();
+  CloseRig rig(7, 3);
+  graph_frm* w = rig.openWaveformWindow();
+  ASSERT_NE(w, nullptr);
+  Choose(rig, w);
+  QAction* station = rig.main->submenu(2, 1);
+  ASSERT_TRUE(station->isEnabled());
+  if (failed)
+    rig.onRequest = [&](const ampsim::Request& r) {
+      if (r.key == "0605") rig.amp->injectFault(ampsim::Fault::ErrorLetter, 3, 'B');
+    };
+  test::ClickAsUser(w->Command3D2[1]);
+  CloseRig::flush();
+  ASSERT_EQ(rig.messages(), failed ? std::vector<std::string>{"0002"} : std::vector<std::string>{});
+  ASSERT_EQ(rig.amp->unrest(), "sampling armed");
+  EXPECT_FALSE(station->isEnabled()) << "the station could change while a cancel is owed";
+
+  w->frame()->close();
+  CloseRig::flush();
+  EXPECT_EQ(rig.count("0608"), 1);
+  EXPECT_EQ(rig.amp->unrest(), "") << "station 3 never got the cancel";
+  EXPECT_TRUE(station->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CancelAtItsStation, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "EndedOnAFailure" : "EndedWell";
+                         });
 
 std::string CaseName(const ::testing::TestParamInfo<CloseCase>& info) {
   const CloseCase& c = info.param;

@@ -126,7 +126,7 @@ class GraphRig : public WindowRig {
 // File > Open, Save As and Print act on the active window with the file dialog's next answer.
 class GraphMainWindowRig : public Rig {
  public:
-  explicit GraphMainWindowRig(int kind = 1) : Rig(kind) {
+  explicit GraphMainWindowRig(int kind = 1, int station = 0) : Rig(kind, station) {
     RegisterGraphWindows(app->state<WindowFactories>());
     main = ShowMainWindow(*app);
     QApplication::processEvents();

@@ -375,30 +375,6 @@ TEST_F(RunTest, AnEditedListingAsksBeforeClosingAndOkKeepsTheWindow) {
   EXPECT_FALSE(rig.isOpen("prgope_frm"));
 }
 
-TEST_F(RunTest, ACloseCancelledDuringARunStillEndsAndHaltsTheRun) {
-  openWith("SPN(1)\r\n");
-  rig.shared().edited = 1;
-  rig.sim().notReadyPolls = 1000;
-  rig.onRequest("0413", [this](int n) {
-    if (n == 2) QTimer::singleShot(0, [this] { form->frame()->close(); });
-  });
-  std::size_t haltsWhileAsked = 0;
-  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
-    if (box.code != "0036") return;
-    const auto& log = rig.amp->log;
-    haltsWhileAsked = std::count_if(log.begin(), log.end(), [](const ampsim::Request& r) { return r.key == "0408"; });
-  };
-  start();  // "0048" and then "0036" are answered with OK: the close is cancelled
-  rig.settle();
-  EXPECT_EQ(rig.messages(), (std::vector<std::string>{"0048", "0036"}));
-  EXPECT_TRUE(rig.isOpen("prgope_frm"));
-  // The motor was halted as by the stop button before the question, and nothing follows.
-  EXPECT_EQ(haltsWhileAsked, 3u);  // the preamble's, and the stop's two
-  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, {"0413", "0413"}, kStopHalts}));
-  EXPECT_TRUE(enabled("Command3D1(0)"));
-  EXPECT_TRUE(enabled("Command3D1(2)"));
-}
-
 TEST_F(RunTest, ClosingDuringARunLeavesTestModeAndTheRunEnds) {
   openWith("SPN(1)\r\n");
   rig.sim().notReadyPolls = 1000;
@@ -442,6 +418,64 @@ class CloseInHandlerTest : public RunTest {
     return !form && !rig.windows.findWindow("prgope_frm");
   }
 };
+
+// A close during a move of an edited program halts the motor as the stop button does before it
+// asks "0036", whether the run is a handler of the window or not: OK keeps the window with the
+// run ended, the motor halted and the start and edit buttons back; Cancel closes it.
+struct MoveCloseCase {
+  const char* name;
+  bool asUser;  // the start is clicked as the window system delivers it
+  int answer;
+};
+
+class CloseDuringAMove : public CloseInHandlerTest, public ::testing::WithParamInterface<MoveCloseCase> {};
+
+TEST_P(CloseDuringAMove, HaltsBeforeItAsks) {
+  const MoveCloseCase& c = GetParam();
+  openWith("MOV(5000)\r\n");
+  rig.shared().edited = 1;
+  rig.sim().movePolls = 1'000;
+  rig.onRequest("0415", [this](int n) {
+    if (n == 2) QTimer::singleShot(0, [this] { form->frame()->close(); });
+  });
+  std::vector<std::string> sentWhenAsked;
+  rig.boxes.whileShown = [&](const MessageBoxRequest& box) {
+    if (box.code != "0036") return;
+    sentWhenAsked = rig.sent();
+    rig.boxes.answer(c.answer);
+  };
+  if (c.asUser) clickAsUser("Command3D1(0)");
+  else start();
+  const bool gone = closed();
+
+  const std::vector<std::string> moving = {"0413", "0406 00001388", "0415", "0415"};
+  EXPECT_EQ(sentWhenAsked, Concat({kOlderEntry, kOlderPreamble, moving, kStopHalts}));
+  EXPECT_EQ(rig.sim().pollsLeft, 0) << "the move went on";
+  const auto& log = rig.amp->log;
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const ampsim::Request& r) { return r.key == "0415"; }), 2)
+      << "the run went on waiting for the move";
+  if (c.answer == kButtonOk) {
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(rig.sent(), sentWhenAsked);
+    EXPECT_EQ(rig.sim().testMode, '2');
+    EXPECT_TRUE(enabled("Command3D1(0)"));
+    EXPECT_TRUE(enabled("Command3D1(2)"));
+    rig.boxes.answer(kButtonCancel);
+    form->frame()->close();
+    EXPECT_TRUE(closed());
+  } else {
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(rig.sent(), Concat({sentWhenAsked, kLeave}));
+  }
+  EXPECT_EQ(rig.sim().testMode, '0');
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseDuringAMove,
+                         ::testing::Values(MoveCloseCase{"OkKeepsTheWindow", false, kButtonOk},
+                                           MoveCloseCase{"CancelCloses", false, kButtonCancel},
+                                           MoveCloseCase{"OkKeepsTheWindowAsUser", true, kButtonOk},
+                                           MoveCloseCase{"CancelClosesAsUser", true, kButtonCancel}),
+                         [](const ::testing::TestParamInfo<MoveCloseCase>& info) { return info.param.name; });
 
 TEST_F(CloseInHandlerTest, ACloseWhileShiftStopsWaitsForTheKeyHandler) {
   form = rig.open();
