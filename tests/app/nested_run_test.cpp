@@ -69,7 +69,14 @@ struct RunWindow {
   // Opens the window and makes it ready; the simulated amplifier keeps the run's wait going
   // for far longer than the bound.
   std::function<void(BusyWindowRig&)> prepare;
+  // The simulated amplifier carries the run out.
+  std::function<bool(BusyWindowRig&)> underWay;
 };
+
+bool SamplingArmed(BusyWindowRig& rig) { return rig.amp->model<ampsim::GraphsModel>().armed; }
+bool StepRunInTestMode(BusyWindowRig& rig) { return rig.amp->model<ampsim::StepProgramsModel>().testMode == '2'; }
+bool MotorRunning(BusyWindowRig& rig) { return rig.amp->model<ampsim::TestOperationModel>().running(); }
+bool ProgramUnderTest(BusyWindowRig& rig) { return rig.amp->model<ampsim::PointProgramsModel>().testMode == '5'; }
 
 // Opens a window from its menu item.
 QWidget* Open(BusyWindowRig& rig, MenuItem item, const char* window) {
@@ -119,31 +126,36 @@ void PrepareTestRun(BusyWindowRig& rig, MenuItem item, const char* window,
 }
 
 const RunWindow kSampling{"Sampling", {3, 2}, "graph_frm", "Command3D2(1)", "Command3D2(2)", "0607", "0604",
-                          PrepareSampling};
+                          PrepareSampling, SamplingArmed};
 // The stop button is disabled while the samples are read back.
-const RunWindow kReadBack{"ReadBack", {3, 2}, "graph_frm", "Command3D2(1)", "", "", "0606", PrepareReadBack};
+const RunWindow kReadBack{"ReadBack", {3, 2}, "graph_frm", "Command3D2(1)", "", "", "0606", PrepareReadBack,
+                          SamplingArmed};
 const RunWindow kStepMove{"StepMove", {7, 4}, "prgope_frm", "Command3D1(0)", "Command3D1(1)", "0408", "0415",
-                          PrepareStepMove};
+                          PrepareStepMove, StepRunInTestMode};
 const RunWindow kStepSync{"StepSync", {7, 4}, "prgope_frm", "Command3D1(0)", "Command3D1(1)", "0408", "0407",
-                          PrepareStepSync};
+                          PrepareStepSync, StepRunInTestMode};
 const RunWindow kFeed{"Feed", {7, 5}, "stepsend_frm", "", "", "", "",
                       [](BusyWindowRig& rig) {
                         PrepareTestRun(rig, {7, 5}, "stepsend_frm", [&rig](QWidget* w) {
                           w->findChild<QLineEdit*>("Text1")->setText("3");
                           rig.press(w, "Command3D1(0)");
                         });
-                        EXPECT_TRUE(rig.amp->model<ampsim::TestOperationModel>().running());
-                      }};
+                      },
+                      MotorRunning};
 const RunWindow kPositioning{"Positioning", {7, 1}, "posope_frm", "", "", "", "",
                              [](BusyWindowRig& rig) {
-                               PrepareTestRun(rig, {7, 1}, "posope_frm", [&rig](QWidget* w) { rig.press(w, "Command3D1(0)"); });
-                               EXPECT_TRUE(rig.amp->model<ampsim::TestOperationModel>().running());
-                             }};
+                               PrepareTestRun(rig, {7, 1}, "posope_frm",
+                                              [&rig](QWidget* w) { rig.press(w, "Command3D1(0)"); });
+                             },
+                             MotorRunning};
+// Entered, its move started inside the other window's wait.
+const RunWindow kPositioningMove{"PositioningMove", {7, 1}, "posope_frm", "Command3D1(0)", "", "", "",
+                                 [](BusyWindowRig& rig) { PrepareTestRun(rig, {7, 1}, "posope_frm"); }, MotorRunning};
 const RunWindow kProgramTest{"ProgramTest", {7, 6}, "prgtest_frm", "", "", "", "",
                              [](BusyWindowRig& rig) {
                                PrepareTestRun(rig, {7, 6}, "prgtest_frm");
-                               EXPECT_EQ(rig.amp->model<ampsim::PointProgramsModel>().testMode, '5');
-                             }};
+                             },
+                             ProgramUnderTest};
 
 struct Nesting {
   int kind;
@@ -158,6 +170,7 @@ const std::vector<Nesting>& Nestings() {
       {1, false, kSampling, kStepMove},  {1, false, kSampling, kStepSync},    {1, false, kReadBack, kStepMove},
       {1, false, kStepMove, kSampling},  {1, false, kStepSync, kSampling},    {1, false, kStepMove, kReadBack},
       {7, false, kFeed, kSampling},      {1, false, kPositioning, kSampling}, {13, true, kProgramTest, kSampling},
+      {1, false, kSampling, kPositioningMove},
   };
   return all;
 }
@@ -196,6 +209,9 @@ class NestedRun : public ::testing::TestWithParam<std::tuple<Nesting, Action, bo
   }
 
   void act() {
+    // Both runs are under way: the inner one started inside the outer one's wait.
+    EXPECT_TRUE(nesting().outer.underWay(rig)) << "the outer run has ended";
+    EXPECT_TRUE(nesting().inner.underWay(rig)) << "the inner run is not under way";
     actionAt = now();
     actionLog = rig.amp->log.size();
     const RunWindow& target =
@@ -261,11 +277,16 @@ TEST_P(NestedRun, EndsWithinItsBoundAndLeavesTheAmplifierAtRest) {
   rig.amp->log.clear();
   rig.boxes.clear();
 
-  auto startInner = [this] {
-    if (inner_) rig.press(inner_, nesting().inner.startButton);
-  };
   int outerWaits = 0, innerWaits = 0;
   bool innerStarted = false, acted = false;
+  auto startInner = [this, &acted] {
+    if (inner_) rig.press(inner_, nesting().inner.startButton);
+    // A run the amplifier carries out has begun once its button has returned.
+    if (nesting().inner.waitKey[0] == '\0' && !acted) {
+      acted = true;
+      QTimer::singleShot(0, rig.main.get(), [this] { act(); });
+    }
+  };
   rig.onRequest = [&](const ampsim::Request& r) {
     rig.clock.advance(kRequestMs);
     if (after(startAt, kValveMs) || after(actionAt, kValveMs)) endEveryWait();
