@@ -178,6 +178,9 @@ void prgope3_frm::ShowCurrentStep() {
   CurrentStepLine = step && *step < static_cast<std::uint64_t>(List1->count()) ? static_cast<int>(*step) : -1;
   if (CurrentStepLine >= 0) List1->setCurrentRow(CurrentStepLine);
   else List1->clearSelection();
+  // The poll sends nothing more after this: a close of the window need not wait for another
+  // window's handler that runs in here.
+  RunWait wait(this);
   QApplication::processEvents();
 }
 

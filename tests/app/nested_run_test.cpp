@@ -20,8 +20,10 @@
 
 #include "graphs/graph_frm.h"
 #include "platform/message_boxes.h"
+#include "programs/point_store.h"
 #include "tests/app/busy_window_rig.h"
 #include "tests/app/run_windows.h"
+#include "window_kit/exchange_form.h"
 #include "tools/ampsim/graphs_model.h"
 #include "tools/ampsim/point_programs_model.h"
 #include "tools/ampsim/step_programs_model.h"
@@ -60,7 +62,8 @@ struct RunWindow {
   const char* name;
   MenuItem item;
   const char* window;
-  const char* startButton;  // "": the run is started by its preparation
+  // "": the run is started by its preparation; "Timer1": a tick of the window's poll.
+  const char* startButton;
   const char* stopButton;   // "": the window has no stop
   const char* stopKey;      // the request its stop sends
   // The run waits with the event loop turning, polling with this request; "": the amplifier
@@ -71,6 +74,8 @@ struct RunWindow {
   std::function<void(BusyWindowRig&)> prepare;
   // The simulated amplifier carries the run out.
   std::function<bool(BusyWindowRig&)> underWay;
+  // The wait has sent its request this often when the user does the next thing.
+  int waits = 3;
 };
 
 bool SamplingArmed(BusyWindowRig& rig) { return rig.amp->model<ampsim::GraphsModel>().armed; }
@@ -148,6 +153,18 @@ const RunWindow kPositioning{"Positioning", {7, 1}, "posope_frm", "", "", "", ""
                                               [&rig](QWidget* w) { rig.press(w, "Command3D1(0)"); });
                              },
                              MotorRunning};
+// The program test's monitor: its poll shows the step the program under test has reached and
+// lets the user interface work before it returns.
+const RunWindow kProgramMonitor{"ProgramMonitor", {7, 6}, "prgope3_frm", "Timer1", "", "", "5023",
+                                [](BusyWindowRig& rig) {
+                                  // A program in the amplifier's memory: a monitor of none closes.
+                                  auto& memory = rig.amp->model<ampsim::PointProgramsModel>();
+                                  memory.storePrograms({{0x20000064, kStopWord}});  // SPN(100), STOP
+                                  memory.selectedProgram = 0;
+                                  PrepareTestRun(rig, {7, 6}, "prgtest_frm",
+                                                 [&rig](QWidget* w) { rig.press(w, "Command3D1(1)"); });
+                                },
+                                ProgramUnderTest, 1};
 // Entered, its move started inside the other window's wait.
 const RunWindow kPositioningMove{"PositioningMove", {7, 1}, "posope_frm", "Command3D1(0)", "", "", "",
                                  [](BusyWindowRig& rig) { PrepareTestRun(rig, {7, 1}, "posope_frm"); }, MotorRunning};
@@ -170,7 +187,7 @@ const std::vector<Nesting>& Nestings() {
       {1, false, kSampling, kStepMove},  {1, false, kSampling, kStepSync},    {1, false, kReadBack, kStepMove},
       {1, false, kStepMove, kSampling},  {1, false, kStepSync, kSampling},    {1, false, kStepMove, kReadBack},
       {7, false, kFeed, kSampling},      {1, false, kPositioning, kSampling}, {13, true, kProgramTest, kSampling},
-      {1, false, kSampling, kPositioningMove},
+      {1, false, kSampling, kPositioningMove},  {13, true, kProgramMonitor, kSampling},
   };
   return all;
 }
@@ -190,6 +207,13 @@ class NestedRun : public ::testing::TestWithParam<std::tuple<Nesting, Action, bo
   bool innerFirst() const { return std::get<2>(GetParam()); }
 
   ChildForm* form(const char* name) const { return dynamic_cast<ChildForm*>(rig.main->windows().findWindow(name)); }
+  // Starts a window's run as the user or its timer does: a click of its button, or a tick of
+  // its poll, delivered as one of its handlers.
+  void start(ChildForm* w, const char* button) {
+    if (std::string(button) != "Timer1") return rig.press(w, button);
+    ChildForm::HandlerScope scope(w);
+    dynamic_cast<ExchangeForm&>(*w).Timer1_Timer();
+  }
   std::int64_t now() const { return rig.clock.nowMs(); }
   bool after(std::int64_t since, std::int64_t span) const { return since >= 0 && now() - since > span; }
   // Requests of `key` the amplifier has received since the action.
@@ -280,7 +304,7 @@ TEST_P(NestedRun, EndsWithinItsBoundAndLeavesTheAmplifierAtRest) {
   int outerWaits = 0, innerWaits = 0;
   bool innerStarted = false, acted = false;
   auto startInner = [this, &acted] {
-    if (inner_) rig.press(inner_, nesting().inner.startButton);
+    if (inner_) start(inner_, nesting().inner.startButton);
     // A run the amplifier carries out has begun once its button has returned.
     if (nesting().inner.waitKey[0] == '\0' && !acted) {
       acted = true;
@@ -290,11 +314,11 @@ TEST_P(NestedRun, EndsWithinItsBoundAndLeavesTheAmplifierAtRest) {
   rig.onRequest = [&](const ampsim::Request& r) {
     rig.clock.advance(kRequestMs);
     if (after(startAt, kValveMs) || after(actionAt, kValveMs)) endEveryWait();
-    if (!innerStarted && r.key == n.outer.waitKey && ++outerWaits == 3) {
+    if (!innerStarted && r.key == n.outer.waitKey && ++outerWaits == n.outer.waits) {
       innerStarted = true;
       QTimer::singleShot(0, rig.main.get(), startInner);
     }
-    if (innerStarted && !acted && r.key == n.inner.waitKey && ++innerWaits == 3) {
+    if (innerStarted && !acted && r.key == n.inner.waitKey && ++innerWaits == n.inner.waits) {
       acted = true;
       QTimer::singleShot(0, rig.main.get(), [this] { act(); });
     }
@@ -313,7 +337,7 @@ TEST_P(NestedRun, EndsWithinItsBoundAndLeavesTheAmplifierAtRest) {
 
   startAt = now();
   if (n.outer.startButton[0] != '\0') {
-    rig.press(outer_, n.outer.startButton);
+    start(outer_, n.outer.startButton);
   } else {
     // The amplifier carries the outer run out: the inner one starts while it moves.
     innerStarted = true;
