@@ -127,17 +127,18 @@ ChildForm::HandlerScope::~HandlerScope() {
   else if (form_->closed() && std::exchange(form_->goPending_, false)) form_->closeFromEventLoop();
 }
 
-ChildForm::RunWait::RunWait(ChildForm* form) : form_(form) {
-  if (!form_) return;
-  // The wait is the innermost code of the window: every handler of it that runs is beneath,
-  // on the way to this wait (the click, the entry that called the run ...). A run called
-  // outside the window's handlers (directly, by a test) has none to wait for.
-  outer_ = std::exchange(form_->runWaits_, form_->handlersRunning_);
-  if (form_->closeHeld() && !form_->handlersHoldClose()) form_->carryOutHeldClose();
-}
-
-ChildForm::RunWait::~RunWait() {
-  if (form_) form_->runWaits_ = outer_;
+void ChildForm::ProcessEventsOfRun(ChildForm* form) {
+  QPointer<ChildForm> guard(form);
+  int outer = 0;
+  if (guard) {
+    // The wait is the innermost code of the window: every handler of it that runs is beneath,
+    // on the way to this wait (the click, the entry that called the run ...). A run called
+    // outside the window's handlers (directly, by a test) has none to wait for.
+    outer = std::exchange(guard->runWaits_, guard->handlersRunning_);
+    if (guard->closeHeld() && !guard->handlersHoldClose()) guard->carryOutHeldClose();
+  }
+  QApplication::processEvents();
+  if (guard) guard->runWaits_ = outer;
 }
 
 bool ChildForm::mustHoldClose() const {

@@ -111,25 +111,15 @@ class ChildForm : public QWidget {
     QPointer<ChildForm> form_;
   };
 
-  // Marks a wait of a run of the window that turns the event loop (before a step, while the
+  // A wait of a run of the window that turns the event loop (before a step, while the
   // amplifier samples or moves), where another window's handler, even another run, may start
   // and must return before this run can go on. A run told to stop (stopForClose) finds itself
   // ended when it resumes from such a wait and sends nothing more: a close need not wait for a
   // handler that only waits here, so a run started inside this one never holds this window's
   // close. The window's closing steps then run at once and the window is hidden; it is
   // deleted once its handlers have returned. Only a wait inside one of the window's handlers
-  // counts.
-  class RunWait {
-   public:
-    explicit RunWait(ChildForm* form);
-    ~RunWait();
-    RunWait(const RunWait&) = delete;
-    RunWait& operator=(const RunWait&) = delete;
-
-   private:
-    QPointer<ChildForm> form_;
-    int outer_ = 0;
-  };
+  // counts; with no window, the events are processed as such.
+  static void ProcessEventsOfRun(ChildForm* form);
 
   // Ends a run under way as the window's stop does: its stop goes out at once when no
   // exchange runs, else as soon as the exchange under way has ended, whichever window's
@@ -166,7 +156,7 @@ class ChildForm : public QWidget {
   // that holds the amplifier.
   virtual bool closeExchanges() const { return holdsAmplifier(); }
 
-  // A handler of the window waits in a RunWait (its closing steps may run meanwhile).
+  // A handler of the window waits in ProcessEventsOfRun (its closing steps may run meanwhile).
   bool runWaiting() const { return runWaits_ > 0; }
 
   // A timer of the window (Timer1 ...), stopped whenever the window closes itself.
@@ -191,7 +181,8 @@ class ChildForm : public QWidget {
   bool closing_ = false;
   CloseState closeState_ = CloseState::Open;
   int handlersRunning_ = 0;
-  // Handlers of the window that wait in the innermost RunWait: those running when it began.
+  // Handlers of the window that wait in the innermost ProcessEventsOfRun: those running when
+  // it began.
   int runWaits_ = 0;
   // A carrier of the held close has been posted and has not run yet.
   bool carrierPosted_ = false;
@@ -202,13 +193,13 @@ class ChildForm : public QWidget {
   // Closes the window from the event loop once its last handler has returned and, when its
   // closing exchanges, the link is idle.
   void carryOutHeldClose();
-  // The close must wait: a handler of the window runs (other than one waiting in a RunWait
-  // of a run the close has told to stop), or its closing exchanges while an exchange is under
+  // The close must wait: a handler of the window runs (other than one waiting in
+  // ProcessEventsOfRun, in a run the close has told to stop), or its closing exchanges while an exchange is under
   // way.
   bool mustHoldClose() const;
   // Handlers of the window run that a held close must wait for.
   bool handlersHoldClose() const { return handlersRunning_ > runWaits_; }
-  // The window has closed while some of its handlers still wait in a RunWait: its frame is
+  // The window has closed while some of its handlers still wait in their run: its frame is
   // hidden, and closed once they have returned.
   void goOnceHandlersReturn();
   // Closes the frame (or the window) from the event loop.

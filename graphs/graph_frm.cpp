@@ -112,10 +112,7 @@ std::optional<std::string> graph_frm::exchange(int entry, const std::string& dat
   return Exchange(app(), CommandCode(e), DataNumber(e) + data, replyLength);
 }
 
-void graph_frm::processEvents() {
-  RunWait wait(this);
-  QApplication::processEvents();
-}
+void graph_frm::processEvents() { ProcessEventsOfRun(this); }
 
 void graph_frm::Form_Load() {
   BusyPointer busy(app());

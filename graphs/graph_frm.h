@@ -97,6 +97,8 @@ class graph_frm : public ChildForm, public FileWindow {
   std::array<QPushButton*, 5> Command3D2{};
   QPushButton* Command3D1 = nullptr;
 
+  void endRun() override;
+
   int SamplingStarted = 0;
   int StreamAnalogCount = 0;
   int StreamRecordLength = 0;
@@ -109,11 +111,6 @@ class graph_frm : public ChildForm, public FileWindow {
   void Form_Unload(bool& cancel) override;
   void stopForClose() override;
   bool closeExchanges() const override;
-
- public:
-  void endRun() override;
-
- protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -48,8 +48,17 @@ Argument NumericArgument(const std::string& text) {
   return a;
 }
 
-// Collects the next line of an editor text for compiling: blanks, tabs and CR are dropped
-// and letters upper-cased (only single-byte characters; a double-byte character is kept).
+std::string ArgumentText(const InstructionDef& row, bool indirect, std::int32_t v) {
+  if (row.HasArgument == 0) return row.Mnemonic;
+  if (indirect) {
+    if (v > 256) return row.Mnemonic + "(D" + std::to_string(v - 256) + ")";
+    return row.Mnemonic + "(R" + std::to_string(v) + ")";
+  }
+  return row.Mnemonic + "(" + std::to_string(v) + ")";
+}
+
+}  // namespace
+
 std::string NextCleanLine(const std::string& text, std::size_t& pos) {
   std::string line;
   while (pos < text.size()) {
@@ -65,17 +74,6 @@ std::string NextCleanLine(const std::string& text, std::size_t& pos) {
   }
   return line;
 }
-
-std::string ArgumentText(const InstructionDef& row, bool indirect, std::int32_t v) {
-  if (row.HasArgument == 0) return row.Mnemonic;
-  if (indirect) {
-    if (v > 256) return row.Mnemonic + "(D" + std::to_string(v - 256) + ")";
-    return row.Mnemonic + "(R" + std::to_string(v) + ")";
-  }
-  return row.Mnemonic + "(" + std::to_string(v) + ")";
-}
-
-}  // namespace
 
 std::optional<double> ParseProgramNumber(const std::string& text) {
   std::size_t i = 0;

@@ -26,6 +26,10 @@ StepWord CheckProgramLine(App& app, int n, const std::string& line);
 int CompileProgram(App& app, int n);
 
 // A program argument: a decimal number with optional sign, fraction and exponent.
+// Collects the next line of an editor text from pos on, as the compile reads it: blanks,
+// tabs and CR are dropped and letters upper-cased (only single-byte characters; a double-byte
+// character is kept). pos moves past the line's LF.
+std::string NextCleanLine(const std::string& text, std::size_t& pos);
 std::optional<double> ParseProgramNumber(const std::string& text);
 
 // One line of the listing that a memory read builds, ending in CR LF: MOV(-5), TIM(R3),

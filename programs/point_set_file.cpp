@@ -59,22 +59,13 @@ void ReadProgramSetLines(App& app, const std::string& path) {
   }
 }
 
-// True when a program text has no line but blank ones before its first STOP line (names
-// read as the editor's compile reads them: blanks dropped, letters in either case).
+// True when a program text has no line but blank ones before its first STOP line, its lines
+// read as the compile reads them.
 bool TextHoldsNoStep(const std::string& text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string name;
-    for (std::size_t i = pos; i < end; ++i) {
-      const char c = text[i];
-      if (c == ' ' || c == '\t' || c == '\r') continue;
-      name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    }
-    if (name == "STOP") return true;
-    if (!name.empty()) return false;
-    pos = end + 1;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::string line = NextCleanLine(text, pos);
+    if (line == "STOP") return true;
+    if (!line.empty()) return false;
   }
   return true;
 }

@@ -180,8 +180,7 @@ void prgope3_frm::ShowCurrentStep() {
   else List1->clearSelection();
   // The poll sends nothing more after this: a close of the window need not wait for another
   // window's handler that runs in here.
-  RunWait wait(this);
-  QApplication::processEvents();
+  ProcessEventsOfRun(this);
 }
 
 void prgope3_frm::Command3D1_Click() {

@@ -1,6 +1,5 @@
 #include "programs/prgope_frm.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -71,10 +70,7 @@ prgope_frm::prgope_frm(App& app) : ExchangeForm(app, "prgope_frm", HelpRule::Unt
   run_->startPoll = [self] {
     if (self && !self->closing()) self->Timer1->start();
   };
-  run_->turnEventLoop = [self] {
-    RunWait wait(self);
-    QApplication::processEvents();
-  };
+  run_->turnEventLoop = [self] { ProcessEventsOfRun(self); };
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -159,16 +155,12 @@ void prgope_frm::Form_Unload(bool& cancel) {
       // The file keeps what it held; the closing goes on.
     }
   }
-  if (app().state<StepProgramState>().edited == 1) {
-    int button = kButtonCancel;
-    Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
-    if (button == kButtonOk) {
-      // The window stays with its run ended and the motor halted, as after the stop button.
-      cancel = true;
-      run_->windowClosing = false;
-      setFocus();
-      return;
-    }
+  if (app().state<StepProgramState>().edited == 1 && askAboutEditedListing(kButtonCancel) == kButtonOk) {
+    // The window stays with its run ended and the motor halted, as after the stop button.
+    cancel = true;
+    run_->windowClosing = false;
+    setFocus();
+    return;
   }
   EnableFileMenu(app(), 0);
   EnableHelpMenu(app(), 1);
@@ -225,6 +217,12 @@ bool prgope_frm::eventFilter(QObject* watched, QEvent* event) {
 void prgope_frm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   // Some platforms report the Shift key's own press without its modifier.
   if (modifiers == Qt::ShiftModifier || (key == Qt::Key_Shift && modifiers == Qt::NoModifier)) stopByUser(true);
+}
+
+int prgope_frm::askAboutEditedListing(int unanswered) {
+  int button = unanswered;
+  Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
+  return button;
 }
 
 void prgope_frm::enableStartAndEdit(bool on) {
@@ -343,11 +341,7 @@ void prgope_frm::openFileRoutine() {
   auto& shared = app().state<StepProgramState>();
   // An edited listing is not replaced without asking, as on closing: OK keeps it and opens
   // nothing (so does a question that could not be asked), Cancel opens the file.
-  if (shared.edited == 1) {
-    int button = kButtonOk;
-    Trap(app(), [&] { button = ShowMessage(app(), "0036", "", kStyleExclamationOkCancel); });
-    if (button == kButtonOk) return;
-  }
+  if (shared.edited == 1 && askAboutEditedListing(kButtonOk) == kButtonOk) return;
   const int generation = shared.generation;
   LoadProgramFile(app());
   showListing();

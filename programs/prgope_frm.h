@@ -49,6 +49,10 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   void printRoutine() override;
   QLineEdit* fileNameBox() override { return Panel3D4; }
 
+  // A run under way ends as the stop button ends it, but without waiting for the end of the
+  // move: halt, a second, halt, and the start and edit buttons are enabled again.
+  void endRun() override;
+
   QListWidget* List1;
   QLineEdit* Panel3D4;
 
@@ -58,13 +62,6 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   void Form_Deactivate() override;
   void Form_Unload(bool& cancel) override;
   void stopForClose() override;
-
- public:
-  // A run under way ends as the stop button ends it, but without waiting for the end of the
-  // move: halt, a second, halt, and the start and edit buttons are enabled again.
-  void endRun() override;
-
- protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -74,6 +71,9 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   void beginRun();
   void finishRun();
   void stopByUser(bool byShift);
+  // Asks "0036" about the edited listing: the button, or `unanswered` when the question could
+  // not be shown.
+  int askAboutEditedListing(int unanswered);
   void enableStartAndEdit(bool on);
   std::string panel4Path() const;
 
