@@ -265,6 +265,10 @@ void graph_frm::setIdleButtons(bool axes) {
 }
 
 void graph_frm::start() {
+  // A sampling's end belongs to it: while the handler of one that has ended still waits
+  // beneath another window's run, no new start may clear its cancel (the button stays
+  // disabled until then).
+  if (running_) return;
   GraphData& g = data();
   const int kind = app().core.ModelKind;
   Command3D1->setEnabled(false);

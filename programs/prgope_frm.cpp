@@ -80,7 +80,7 @@ prgope_frm::~prgope_frm() {
   run_->selectLine = nullptr;
   run_->startPoll = nullptr;
   run_->turnEventLoop = nullptr;
-  run_->StopRequested = 1;
+  run_->RequestStop();
   run_->windowClosing = true;
 }
 
@@ -142,7 +142,7 @@ void prgope_frm::Form_Unload(bool& cancel) {
   // not go on while the user answers it.
   endRun();
   sendOwedHalt();
-  run_->StopRequested = 1;
+  run_->RequestStop();
   try {
     AutoStartFlag = ReadAutoStartFlag(app());
   } catch (const RuntimeFailure&) {
@@ -156,9 +156,12 @@ void prgope_frm::Form_Unload(bool& cancel) {
     }
   }
   if (app().state<StepProgramState>().edited == 1 && askAboutEditedListing(kButtonCancel) == kButtonOk) {
-    // The window stays with its run ended and the motor halted, as after the stop button.
+    // The window stays with its run ended and the motor halted, as after the stop button. A
+    // run ended before it entered test mode has nothing to halt.
     cancel = true;
     run_->windowClosing = false;
+    if (haltOwed_ && run_->TestModeEntered != 1) haltOwed_ = false;
+    if (!haltOwed_) enableStartAndEdit(true);
     setFocus();
     return;
   }
@@ -175,13 +178,13 @@ void prgope_frm::stopForClose() {
   // and a wait for a move's end gives up: a move that never ended would hold the close for
   // ever.
   endRun();
-  run_->StopRequested = 1;
+  run_->RequestStop();
   run_->windowClosing = true;
 }
 
 void prgope_frm::endRun() {
-  if (!runUnderway_ || run_->StopRequested == 1) return;
-  run_->StopRequested = 1;
+  if (!run_->RunLive()) return;
+  run_->RequestStop();
   haltOwed_ = true;
   // Whichever window's handler runs or waits now: the halts never go inside another exchange.
   if (app().link().busy()) WhenLinkIdle(app(), this, [this] { sendOwedHalt(); });
@@ -190,7 +193,8 @@ void prgope_frm::endRun() {
 
 void prgope_frm::sendOwedHalt() {
   // A run ended during its entry into test mode has nothing to halt yet: its halts stay owed
-  // until the closing.
+  // until the entry has ended (the entry then sends nothing more, so that nothing is left to
+  // halt) or the closing.
   if (!haltOwed_ || run_->TestModeEntered != 1) return;
   haltOwed_ = false;
   std::shared_ptr<StepRun> keep = run_;
@@ -259,41 +263,49 @@ void prgope_frm::Command3D1_Click(int index) {
 void prgope_frm::start() {
   if (leaving() || List1->count() == 0) return;
   if (run_->TestModeEntered == 1) {
-    beginRun();
-    finishRun();
+    finishRun(beginRun());
     return;
   }
   // The first start enters test mode, through the one gate into it; the run follows with the
   // gate open for other windows.
+  auto mine = std::make_shared<std::shared_ptr<StartedRun>>();
   TestModeGate::Enter(
       *this,
-      [this] {
-        beginRun();
+      [this, mine] {
+        *mine = beginRun();
         std::shared_ptr<StepRun> keep = run_;
         Trap(app(), [&] { keep->EnterTestMode(); });
         return keep->TestModeEntered == 1;
       },
-      [this](bool) { finishRun(); });
+      [this, mine](bool) { finishRun(*mine); });
 }
 
-void prgope_frm::beginRun() {
-  StepRun& run = *run_;
-  run.StartLineCount = List1->count();
+std::shared_ptr<StartedRun> prgope_frm::beginRun() {
+  // A run of its own: an earlier run that was ended stays ended, even while its handler still
+  // waits beneath this one.
+  run_->StartLineCount = List1->count();
   enableStartAndEdit(false);
-  run.StopRequested = 0;
-  run.CloseAfterRun = 0;
-  runUnderway_ = true;
+  return run_->BeginRun();
 }
 
-void prgope_frm::finishRun() {
+void prgope_frm::finishRun(const std::shared_ptr<StartedRun>& mine) {
   // Whatever closes the window during the run, the run and this handler outlive it.
   std::shared_ptr<StepRun> keep = run_;
   QPointer<prgope_frm> self(this);
-  Trap(app(), [&] { keep->RunSteps(); });
-  if (!self) return;
-  runUnderway_ = false;
-  if (keep->StopRequested == 1) return;  // the stop handler enables the buttons
-  if (keep->CloseAfterRun == 1) {
+  // Nothing has started since this start's entry: the run is still the current one.
+  if (mine && keep->current() == mine) Trap(app(), [&] { keep->RunSteps(); });
+  if (mine) mine->underway = false;
+  if (!self || !mine) return;
+  if (mine->StopRequested == 1) {
+    // The stop handler enables the buttons. A run ended during its entry has nothing to halt:
+    // its window, when it stays, is ready for the next start.
+    if (haltOwed_ && keep->TestModeEntered != 1 && !leaving()) {
+      haltOwed_ = false;
+      enableStartAndEdit(true);
+    }
+    return;
+  }
+  if (mine->CloseAfterRun == 1) {
     closeForm();
     return;
   }

@@ -20,6 +20,7 @@ class QPushButton;
 namespace tavrin {
 
 class StepRun;
+struct StartedRun;
 
 class prgope_frm : public ExchangeForm, public FileWindow {
   Q_OBJECT
@@ -67,9 +68,9 @@ class prgope_frm : public ExchangeForm, public FileWindow {
  private:
   // The start button: the first start enters test mode through the gate, every start runs.
   void start();
-  // A start's beginning (buttons, flags) and its run with what follows it.
-  void beginRun();
-  void finishRun();
+  // A start's beginning (buttons, its own run) and its run with what follows it.
+  std::shared_ptr<StartedRun> beginRun();
+  void finishRun(const std::shared_ptr<StartedRun>& mine);
   void stopByUser(bool byShift);
   // Asks "0036" about the edited listing: the button, or `unanswered` when the question could
   // not be shown.
@@ -78,8 +79,6 @@ class prgope_frm : public ExchangeForm, public FileWindow {
   std::string panel4Path() const;
 
   std::shared_ptr<StepRun> run_;
-  // A start is under way: its entry, preamble or passes.
-  bool runUnderway_ = false;
   // A run has been ended by a close or by Exit and its halts have not gone out yet (an
   // exchange was under way): they go once it has ended, or first thing in the closing.
   bool haltOwed_ = false;

@@ -47,24 +47,37 @@ void StepRun::processEvents() {
   else QApplication::processEvents();
 }
 
-bool StepRun::checkStop() {
+std::shared_ptr<StartedRun> StepRun::BeginRun() {
+  current_ = std::make_shared<StartedRun>();
+  return current_;
+}
+
+void StepRun::RequestStop() {
+  if (current_) current_->StopRequested = 1;
+}
+
+bool StepRun::checkStop(const StartedRun& run, int generation) {
   processEvents();
-  return StopRequested == 1 || app_.state<StepProgramState>().generation != generation_;
+  return run.StopRequested == 1 || app_.state<StepProgramState>().generation != generation;
 }
 
 bool StepRun::EnterTestMode() {
+  // The run of this start; a later start cannot take its place while the user confirms.
+  const std::shared_ptr<StartedRun> run = current_ ? current_ : BeginRun();
   std::optional<std::string> state = exchange(kEntryTestState, "", 9, false);
   if (!state) return false;
   const std::string mode = MidText(*state, 6, 1);
   if (mode != "0") {
     ShowTestModeBusy(app_, mode);
-    CloseAfterRun = 1;
+    run->CloseAfterRun = 1;
     return false;
   }
   if (ConfirmTestOperation(app_) == 2) {
-    CloseAfterRun = 1;
+    run->CloseAfterRun = 1;
     return false;
   }
+  // Ended while the user confirmed (a close meanwhile): the amplifier is left as it was.
+  if (run->StopRequested == 1) return false;
   // The first bit of the test input pattern follows the amplifier's status bit.
   const std::string& patternEntry = entry(kEntryPattern);
   if (olderKind()) {
@@ -95,10 +108,10 @@ bool StepRun::preamble() {
   return exchange(kEntryPattern, stopPattern, 5, true).has_value();
 }
 
-bool StepRun::waitReady() {
+bool StepRun::waitReady(const StartedRun& run, int generation) {
   if (app_.core.ModelKind == 2) return true;
   for (;;) {
-    if (checkStop()) return false;
+    if (checkStop(run, generation)) return false;
     if (olderKind()) {
       std::optional<std::string> word = exchange(kEntryReadyWord, "", 13, true);
       if (!word) return false;
@@ -115,16 +128,19 @@ bool StepRun::waitReady() {
 
 void StepRun::RunSteps() {
   if (StartLineCount == 0) return;
+  // This start's run, whatever starts after it: its checks look at its own stop only.
+  const std::shared_ptr<StartedRun> run = current_ ? current_ : BeginRun();
   const auto& shared = app_.state<StepProgramState>();
-  generation_ = shared.generation;
+  const int generation = shared.generation;
   // The run works on the program as it was at its start; a compile meanwhile ends the run.
   const StepProgram program = shared.program;
-  if (TestModeEntered == 0 || !preamble()) return;
+  // A run ended before its preamble (during its entry) sends nothing.
+  if (TestModeEntered == 0 || run->StopRequested == 1 || !preamble()) return;
   for (std::int32_t pass = 1; pass <= program.repeat; ++pass) {
     if (program.timesGiven == 1 && selectLine) selectLine(0);
     for (std::size_t k = 0; k < program.steps.size(); ++k) {
-      if (checkStop()) return;
-      if (!waitReady()) return;
+      if (checkStop(*run, generation)) return;
+      if (!waitReady(*run, generation)) return;
       if (selectLine) selectLine(static_cast<int>(k) + program.timesGiven);
       const std::string& step = program.steps[k];
       const std::string head = step.substr(0, 4);
@@ -138,7 +154,7 @@ void StepRun::RunSteps() {
       } else if (head == "SYNC") {
         const std::int32_t bit = StepArgument(step);
         while (bit != 99) {
-          if (checkStop()) return;
+          if (checkStop(*run, generation)) return;
           std::optional<std::string> word = exchange(kEntryStatusWord, "", 13, true);
           if (!word) return;
           if (ReplyWord(*word) & (std::uint32_t{1} << bit)) break;
@@ -148,17 +164,19 @@ void StepRun::RunSteps() {
       }
       if (step.compare(0, 5, entry(kEntryMove)) == 0) {
         settle();
-        if (!WaitMoveEnd()) return;
+        if (!WaitMoveEnd(run.get())) return;
       }
     }
   }
 }
 
-bool StepRun::WaitMoveEnd() {
+bool StepRun::WaitMoveEnd(const StartedRun* run) {
   const bool shortReply = app_.kind().hasSubtype();
   for (;;) {
     processEvents();
-    if (windowClosing) return false;
+    // A run that has been ended polls no more: the stop that ended it waits for the move's
+    // end itself.
+    if (windowClosing || (run && run->StopRequested == 1)) return false;
     bool done = false;
     if (shortReply) {
       const std::string& e = entry(kEntryMoveEndShort);
@@ -195,7 +213,7 @@ void StepRun::HaltTwice() {
 
 void StepRun::StopMotion() {
   HaltTwice();
-  StopRequested = 1;
+  RequestStop();
   WaitMoveEnd();
 }
 

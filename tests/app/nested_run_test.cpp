@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -19,10 +23,13 @@
 #include <vector>
 
 #include "graphs/graph_frm.h"
+#include "programs/prgope_frm.h"
 #include "platform/message_boxes.h"
 #include "programs/point_store.h"
 #include "tests/app/busy_window_rig.h"
 #include "tests/app/run_windows.h"
+#include "tests/programs/step_rig.h"
+#include "tests/support/user_input.h"
 #include "window_kit/exchange_form.h"
 #include "tools/ampsim/graphs_model.h"
 #include "tools/ampsim/point_programs_model.h"
@@ -384,6 +391,184 @@ std::vector<std::tuple<Nesting, Action, bool>> Cells() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NestedRun, ::testing::ValuesIn(Cells()), CellName);
+
+// ------------------------------------------------------------------ a new start after an end
+
+// A step program's run that the user has ended stays ended when Start is pressed again while
+// its handler is still on the stack: alone, Start comes back while the ended run still waits
+// for its move's end; beneath the waveform's sampling, the ended run's handler waits there until
+// the sampling and its read-back are over. The new run moves exactly as the program says, once,
+// and the ended run sends nothing after its end.
+enum class Ending { Stop, Shift, CloseOk, CloseCancel, ExitRefused };
+
+const char* EndingName(Ending e) {
+  switch (e) {
+    case Ending::Stop: return "Stop";
+    case Ending::Shift: return "Shift";
+    case Ending::CloseOk: return "CloseOk";
+    case Ending::CloseCancel: return "CloseCancel";
+    case Ending::ExitRefused: return "ExitRefused";
+  }
+  return "?";
+}
+
+class RestartAfterEnd : public ::testing::TestWithParam<std::tuple<Ending, bool>> {
+ protected:
+  RestartAfterEnd() : rig(1) {}
+  Ending ending() const { return std::get<0>(GetParam()); }
+  bool beneathSampling() const { return std::get<1>(GetParam()); }
+  prgope_frm* runWindow() const { return dynamic_cast<prgope_frm*>(rig.main->windows().findWindow("prgope_frm")); }
+  ampsim::StepProgramsModel& steps() { return rig.amp->model<ampsim::StepProgramsModel>(); }
+
+  void end(prgope_frm* w) {
+    actionLog = rig.amp->log.size();
+    actionAt = rig.clock.nowMs();
+    // The moves of the new run end after two polls; the halts end the one under way.
+    steps().movePolls = 2;
+    switch (ending()) {
+      case Ending::Stop: rig.press(w, "Command3D1(1)"); break;
+      case Ending::Shift: {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QApplication::sendEvent(w->List1, &press);
+        break;
+      }
+      case Ending::CloseOk:
+      case Ending::CloseCancel: w->frame()->close(); break;
+      case Ending::ExitRefused: rig.main->submenu(1, 3)->trigger(); break;
+    }
+    // Where the window asks "0036", the user answers it first.
+    if (!asks()) restarter.start();
+  }
+  bool asks() const { return ending() == Ending::CloseOk || ending() == Ending::ExitRefused; }
+
+  // The user starts the program again at the first moment they can: the start button once it
+  // is enabled, or, once the window has gone, its menu item, File > Open and the start button.
+  void tryRestart() {
+    prgope_frm* w = runWindow();
+    if (!w || w->leaving()) {
+      rig.main->submenu(7, 4)->trigger();
+      return;
+    }
+    if (w->List1->count() == 0) {
+      rig.fileDialog.next = rig.file("run.prg");
+      rig.main->submenu(1, 0)->trigger();
+      return;
+    }
+    auto* start = w->findChild<QPushButton*>("Command3D1(0)");
+    if (!start->isEnabled()) return;
+    restarter.stop();
+    restarted = true;
+    test::ClickAsUser(start);
+  }
+
+  // The step program's requests from `from` on, without the status poll (which is also the
+  // entry's state read), each poll collapsed with the same poll just before it.
+  std::vector<std::string> stepRequests(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < rig.amp->log.size(); ++i) {
+      const ampsim::Request& r = rig.amp->log[i];
+      if (r.key.compare(0, 2, "04") != 0 || r.key == "0414") continue;
+      std::string s = r.key + (r.rest.empty() ? "" : " " + r.rest);
+      const bool poll = r.key == "0413" || r.key == "0415";
+      if (poll && !out.empty() && out.back() == s) continue;
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  BusyWindowRig rig;
+  QTimer restarter;
+  bool restarted = false;
+  std::size_t actionLog = 0;
+  std::int64_t actionAt = -1;
+};
+
+TEST_P(RestartAfterEnd, TheEndedRunSendsNothingMoreAndTheNewRunMovesOnce) {
+  rig.questionCode = "0036";
+  rig.closingAnswer = ending() == Ending::CloseCancel ? kButtonCancel : kButtonOk;
+  if (beneathSampling()) {
+    OpenWaveform(rig);
+    if (HasFatalFailure()) return;
+    // Some 20 s of sampling, then the read-back.
+    rig.amp->model<ampsim::GraphsModel>().statusesAfterStart.assign(400, 2);
+  }
+  PrepareStepProgram(rig, "SPN(1)\r\nMOV(200)\r\nMOV(50)\r\n");
+  if (HasFatalFailure()) return;
+  QPointer<prgope_frm> first = runWindow();
+  ASSERT_NE(first, nullptr);
+  auto* waveform = dynamic_cast<graph_frm*>(rig.main->windows().findWindow("graph_frm"));
+  steps().movePolls = 100'000;
+  rig.amp->log.clear();
+  rig.boxes.clear();
+
+  restarter.setInterval(0);
+  QObject::connect(&restarter, &QTimer::timeout, rig.main.get(), [this] { tryRestart(); });
+  int movePolls = 0, samplingPolls = 0;
+  const std::int64_t startAt = rig.clock.nowMs();
+  rig.onRequest = [&](const ampsim::Request& r) {
+    rig.clock.advance(kRequestMs);
+    if (rig.clock.nowMs() - startAt > kValveMs) {
+      rig.amp->model<ampsim::GraphsModel>().statuses.clear();
+      steps().movePolls = 0;
+      steps().pollsLeft = 0;
+    }
+    // The first run waits for its MOV(200): the user samples it, or ends the run.
+    if (actionAt < 0 && r.key == "0415" && ++movePolls == 3) {
+      if (waveform) QTimer::singleShot(0, rig.main.get(), [&] { rig.press(waveform, "Command3D2(1)"); });
+      else QTimer::singleShot(0, rig.main.get(), [&] { end(first); });
+    }
+    if (actionAt < 0 && r.key == "0604" && ++samplingPolls == 3)
+      QTimer::singleShot(0, rig.main.get(), [&] { end(first); });
+  };
+  rig.onBox = [&](const MessageBoxRequest& box) {
+    if (box.code == "0036" && actionAt >= 0 && asks()) restarter.start();
+  };
+  rig.press(first, "Command3D1(0)");
+  for (int i = 0; i < 20 && !(restarted && steps().moves.size() >= 3 && rig.amp->unrest().find("move") == std::string::npos); ++i)
+    rig.flush();
+  // The sampling ends; the handlers beneath it return.
+  rig.amp->model<ampsim::GraphsModel>().statuses.clear();
+  rig.flush();
+
+  ASSERT_GE(actionAt, 0) << "the run was never ended";
+  ASSERT_TRUE(restarted) << "Start never came back";
+  EXPECT_EQ(steps().moves, (std::vector<std::int32_t>{200, 200, 50}))
+      << "the ended run moved again, or the new run did not move as the program says";
+
+  const std::vector<std::string> preamble = test::kOlderPreamble;
+  const std::vector<std::string> moves = {"0413", "0404 0001", "0413", "0406 000000C8", "0415",
+                                          "0413", "0406 00000032", "0415"};
+  std::vector<std::string> expected;
+  switch (ending()) {
+    case Ending::Stop:
+    case Ending::Shift: expected = test::Concat({test::kStopHalts, {"0415"}, preamble, moves}); break;
+    case Ending::CloseOk:
+    case Ending::ExitRefused: expected = test::Concat({test::kStopHalts, preamble, moves}); break;
+    case Ending::CloseCancel:
+      // The window closed and left test mode; the new window enters it again.
+      expected = test::Concat({test::kStopHalts, test::kLeave, {"0407", "0405 00000000"}, preamble, moves});
+      break;
+  }
+  EXPECT_EQ(stepRequests(actionLog), expected);
+  if (ending() != Ending::CloseCancel) {
+    EXPECT_EQ(runWindow(), first.data()) << "the window the user kept has gone";
+  }
+  EXPECT_EQ(rig.exits, 0);
+
+  rig.closingAnswer = kButtonCancel;
+  rig.closeEverything();
+  EXPECT_EQ(rig.amp->unrest(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestartAfterEnd,
+    ::testing::Combine(::testing::Values(Ending::Stop, Ending::Shift, Ending::CloseOk, Ending::CloseCancel,
+                                         Ending::ExitRefused),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Ending, bool>>& info) {
+      return std::string(EndingName(std::get<0>(info.param))) +
+             (std::get<1>(info.param) ? "_BeneathSampling" : "_Alone");
+    });
 
 }  // namespace
 }  // namespace tavrin

@@ -488,15 +488,18 @@ TEST_F(CloseInHandlerTest, ACloseWhileShiftStopsWaitsForTheKeyHandler) {
   EXPECT_TRUE(rig.amp->log.empty());
 }
 
-TEST_F(CloseInHandlerTest, ACloseInTheConfirmationBoxEndsTheRunAndLeavesTestMode) {
+// The run has ended before the user confirmed its entry: nothing more is sent, so there is
+// nothing to halt or leave.
+TEST_F(CloseInHandlerTest, ACloseInTheConfirmationBoxEndsTheRunBeforeItEntersTestMode) {
   openWith("SPN(1)\r\n");
   rig.boxes.whileShown = [this](const MessageBoxRequest& box) {
     if (box.code == "0048") closeFrame();
   };
   clickAsUser("Command3D1(0)");
   EXPECT_TRUE(closed());
-  EXPECT_EQ(rig.sent(), Concat({kOlderEntry, kOlderPreamble, kStopHalts, kLeave}));
+  EXPECT_EQ(rig.sent(), std::vector<std::string>{"0414"});
   EXPECT_EQ(rig.sim().testMode, '0');
+  EXPECT_EQ(rig.sim().pattern, 0u);
 }
 
 TEST_F(CloseInHandlerTest, ACloseWhileAMoveIsAwaitedEndsTheRunAndLeavesTestMode) {

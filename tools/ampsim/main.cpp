@@ -1,8 +1,10 @@
 // ampsim: serves a simulated amplifier on a pseudo-terminal and prints the device path.
-//   ampsim --install DIR [--kind K] [--station N] [--log FILE] [--reply-delay MS]
+//   ampsim --install DIR [--kind K] [--station N] [--log FILE] [--reply-delay MS] [--move-polls N]
 // --log writes every request received to FILE, one line each as command code and data, and a
 // line "EOT" for each EOT character.
 // --reply-delay answers every request MS milliseconds late, as a slow line would.
+// --move-polls keeps each step-program move going for N end-of-move polls (default 1), so that
+// a move lasts long enough for a user to stop it.
 // Commands on standard input: "alarm <code>", "clear", "silence <n>", "flood", "quit".
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "platform/data_files.h"
 #include "tools/ampsim/amplifier.h"
 #include "tools/ampsim/connect.h"
+#include "tools/ampsim/step_programs_model.h"
 
 int main(int argc, char** argv) {
   std::string install;
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
   int station = -1;
   std::string logPath;
   int replyDelayMs = 0;
+  int movePolls = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--install" && i + 1 < argc) install = argv[++i];
@@ -30,8 +34,11 @@ int main(int argc, char** argv) {
     else if (a == "--station" && i + 1 < argc) station = std::atoi(argv[++i]);
     else if (a == "--log" && i + 1 < argc) logPath = argv[++i];
     else if (a == "--reply-delay" && i + 1 < argc) replyDelayMs = std::atoi(argv[++i]);
+    else if (a == "--move-polls" && i + 1 < argc) movePolls = std::atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: ampsim --install DIR [--kind K] [--station N] [--log FILE] [--reply-delay MS]\n");
+      std::fprintf(stderr,
+                   "usage: ampsim --install DIR [--kind K] [--station N] [--log FILE] [--reply-delay MS] "
+                   "[--move-polls N]\n");
       return 2;
     }
   }
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
   }
   ampsim::Amplifier amp(kind, install, station < 0 ? 0 : station);
   ampsim::InstallDefaultModels(amp);
+  if (movePolls >= 0) amp.model<ampsim::StepProgramsModel>().movePolls = movePolls;
   ampsim::PtyServer server(amp);
   server.setReplyDelayMs(replyDelayMs);
   if (!server.ok()) {
