@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/app.h"
 #include "core/helpers.h"
@@ -125,8 +126,13 @@ void AddErrorMessage(App& app, int n, const std::string& code) {
   } catch (const RuntimeFailure&) {
     return;  // no message file or no line of the code: no entry
   }
-  s.ErrorLists[n].push_back(" " + std::to_string(s.compile.CompileLineNo) + ":" + text);
-  EditorErrorsChanged(app, n);
+  const std::string entry = " " + std::to_string(s.compile.CompileLineNo) + ":" + text;
+  if (s.compile.ErrorSink) {
+    s.compile.ErrorSink->push_back(entry);
+  } else {
+    s.ErrorLists[n].push_back(entry);
+    EditorErrorsChanged(app, n);
+  }
   s.compile.CompileOk = 0;
 }
 
@@ -217,18 +223,12 @@ StepWord CheckProgramLine(App& app, int n, const std::string& line) {
   return opcode | kIndirectFlag | number;
 }
 
-int CompileProgram(App& app, int n) {
-  PointProgramState& s = PointPrograms(app);
-  ClearErrorList(app, n);
-  ProgramRecord& program = s.ProgramStore[n];
-  program.WorkWords.fill(0);
+namespace {
 
-  int used = 0;
-  for (int other = 0; other < kProgramCount; ++other)
-    if (other != n) used += ProgramLength(s.ProgramStore[other]);
-
-  CompileState& c = s.compile;
-  const std::string text = program.WorkText;
+// Encodes the lines of a program text as the compile reads them into `words` (all 0 before),
+// checking the capacity with `used` words taken already. The compile state says how it went.
+void CompileLines(App& app, int n, const std::string& text, std::array<StepWord, kProgramWords>& words, int used) {
+  CompileState& c = PointPrograms(app).compile;
   std::size_t pos = 0;
   int k = 0;
   while (pos < text.size()) {
@@ -249,11 +249,29 @@ int CompileProgram(App& app, int n) {
       AddErrorMessage(app, n, "0071");
       c.CompileAbort = -1;
     }
-    if (k < kProgramWords) program.WorkWords[k] = w;
+    if (k < kProgramWords) words[k] = w;
     ++k;
     ++used;
   }
+}
 
+}  // namespace
+
+int CompileProgram(App& app, int n) {
+  PointProgramState& s = PointPrograms(app);
+  ClearErrorList(app, n);
+  ProgramRecord& program = s.ProgramStore[n];
+  program.WorkWords.fill(0);
+
+  int used = 0;
+  for (int other = 0; other < kProgramCount; ++other)
+    if (other != n) used += ProgramLength(s.ProgramStore[other]);
+
+  const std::string text = program.WorkText;
+  CompileLines(app, n, text, program.WorkWords, used);
+  CompileState& c = s.compile;
+  program.WorkCompiles = c.CompileOk == -1;
+  program.WorkErrors = s.ErrorLists[n];
   if (c.CompileOk == -1) {
     TerminateProgram(app, n);
     CopyProgramWords(app, n);
@@ -261,6 +279,38 @@ int CompileProgram(App& app, int n) {
     ShowErrorList(app, n);
   }
   return c.CompileOk;
+}
+
+CompiledText CompileText(App& app, int n, const std::string& text) {
+  PointProgramState& s = PointPrograms(app);
+  CompiledText out;
+  // Whatever compile is under way keeps its state.
+  const CompileState before = s.compile;
+  const int ranges = std::exchange(s.CheckArgumentRanges, 0);
+  s.compile = CompileState{};
+  s.compile.ErrorSink = &out.errors;
+  // The program alone must fit in the memory; what the others take is Write All's to check.
+  CompileLines(app, n, text, out.words, 0);
+  out.compiles = s.compile.CompileOk == -1;
+  s.compile = before;
+  s.CheckArgumentRanges = ranges;
+  TerminateWords(out.words);
+  return out;
+}
+
+ProgramView ShownProgram(App& app, int n) {
+  const ProgramRecord& p = PointPrograms(app).ProgramStore[n];
+  if (!EditorIsOpen(app, n) || !EditorHasUnappliedEdits(app, n)) return {p.Text, p.Words, p.TextCompiles, p.TextErrors};
+  std::string text = EditorText(app, n);
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, ProgramLineEnd) != 0) text += ProgramLineEnd;
+  CompiledText compiled = CompileText(app, n, text);
+  return {std::move(text), compiled.words, compiled.compiles, std::move(compiled.errors)};
+}
+
+int WordsInUse(App& app) {
+  int used = 0;
+  for (int n = 0; n < kProgramCount; ++n) used += ProgramLength(ShownProgram(app, n).words);
+  return used;
 }
 
 std::string DecodeStepWord(const InstructionTable& table, StepWord word) {

@@ -32,15 +32,22 @@ std::string FileFailureDetail(const std::string& path, int number) {
 
 // Reads the lines of the file into the work copies of the programs, the next program
 // starting after each STOP line; the error list of a program comes up when a line follows.
+// A program with a refused line is marked as one whose text does not compile.
 void ReadProgramSetLines(App& app, const std::string& path) {
   PointProgramState& s = PointPrograms(app);
   CompileState& c = s.compile;
   LineReader lines(path);
   int p = 0;
   int k = 0;
+  auto noteOutcome = [&] {
+    ProgramRecord& program = s.ProgramStore[p];
+    program.WorkCompiles = c.CompileOk != 0;
+    program.WorkErrors = program.WorkCompiles ? std::vector<std::string>{} : s.ErrorLists[p];
+  };
   while (!lines.atEnd()) {
     const std::string line = lines.next();
     if (c.StopSeen) {
+      noteOutcome();
       if (c.CompileOk == 0) ShowErrorList(app, p);
       if (++p >= kProgramCount) break;
       ClearErrorList(app, p);
@@ -57,6 +64,7 @@ void ReadProgramSetLines(App& app, const std::string& path) {
     if (k >= kProgramWords) throw RuntimeFailure(kSubscriptOutOfRange, "more than 60 steps in a program");
     s.ProgramStore[p].WorkWords[k++] = w;
   }
+  if (p < kProgramCount) noteOutcome();
 }
 
 // True when a program text has no line but blank ones before its first STOP line, its lines
@@ -143,9 +151,10 @@ void DrawProgramSet(App& app, PrintJob& job, const std::string& fileName) {
     y = listingTop;
     const int column = x[n] + 40;
     const ProgramRecord& program = s.ProgramStore[n];
-    // The printout shows what the editors show: an edit not yet applied is judged by its
-    // own text, not by the words of the program it replaces.
-    const bool none = program.WorkText == program.Text ? ProgramLength(program) == 0 : TextHoldsNoStep(program.WorkText);
+    // The printout shows what the editors show, judged by the words of that very text; a
+    // text that does not compile is printed unless it holds no step at all.
+    const ProgramView shown = ShownProgram(app, n);
+    const bool none = shown.compiles ? ProgramLength(shown.words) == 0 : TextHoldsNoStep(shown.text);
     if (!none) {
       // Every program line on its own line of the column, whatever its line end.
       const std::string& text = program.WorkText;
@@ -190,6 +199,8 @@ void LoadProgramSetFile(App& app) {
   for (ProgramRecord& p : s.ProgramStore) {
     p.WorkText.clear();
     p.WorkWords.fill(0);
+    p.WorkCompiles = true;
+    p.WorkErrors.clear();
   }
   try {
     ReadProgramSetLines(app, path);
@@ -225,10 +236,20 @@ void SaveProgramSetFile(App& app) {
   s.ProgramSetFileName = path;
   s.ProgramsEdited = 0;
   for (int n = 0; n < kProgramCount; ++n) {
-    // The saved texts become the applied texts. The work words may be those of a failed
-    // compile or none at all; they do not belong to the text, so the applied words stay.
+    // The saved texts become the applied texts, each with its own words: an applied text keeps
+    // the words it has, an unapplied edit gets the words it compiles to, or is marked as a
+    // text that does not compile.
     ProgramRecord& p = s.ProgramStore[n];
-    p.WorkWords = p.Words;
+    if (p.WorkText == p.Text) {
+      p.WorkWords = p.Words;
+      p.WorkCompiles = p.TextCompiles;
+      p.WorkErrors = p.TextErrors;
+    } else {
+      CompiledText compiled = CompileText(app, n, p.WorkText);
+      p.WorkWords = compiled.words;
+      p.WorkCompiles = compiled.compiles;
+      p.WorkErrors = std::move(compiled.errors);
+    }
     CopyProgramWords(app, n);
   }
 }

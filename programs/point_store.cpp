@@ -51,6 +51,8 @@ void ResetProgramStore(App& app) {
     p.Text = std::string("STOP") + ProgramLineEnd;
     p.Words.fill(0);
     p.Words[0] = kStopWord;
+    p.TextCompiles = true;
+    p.TextErrors.clear();
     // An editor shows the program the store holds: whatever it showed is gone from memory.
     PutEditorText(app, n, p.Text);
   }
@@ -62,23 +64,37 @@ bool EndsWithLineEnd(const std::string& text) {
 }
 }  // namespace
 
-void TerminateProgram(App& app, int n) {
-  ProgramRecord& p = PointPrograms(app).ProgramStore[n];
-  auto& w = p.WorkWords;
+WordsEnd TerminateWords(std::array<StepWord, kProgramWords>& w) {
   if (w[0] == 0) {
     w[0] = kStopWord;
-    p.WorkText = std::string("STOP") + ProgramLineEnd;
-    return;
+    return WordsEnd::Empty;
   }
   // Words that hold a STOP are ended already, even when a word of no instruction left an
   // empty slot before it: that slot is no end of the program.
-  if (std::find(w.begin(), w.end(), kStopWord) != w.end()) return;
+  if (std::find(w.begin(), w.end(), kStopWord) != w.end()) return WordsEnd::Ended;
   for (int i = 1; i < kProgramWords; ++i) {
     if (w[i] != 0) continue;
     w[i] = kStopWord;
-    if (!EndsWithLineEnd(p.WorkText)) p.WorkText += ProgramLineEnd;
-    p.WorkText += std::string("STOP") + ProgramLineEnd;
-    return;
+    return WordsEnd::Appended;
+  }
+  return WordsEnd::Full;
+}
+
+void TerminateProgram(App& app, int n) {
+  ProgramRecord& p = PointPrograms(app).ProgramStore[n];
+  switch (TerminateWords(p.WorkWords)) {
+    case WordsEnd::Empty:
+      // Nothing was compiled or read: the program is a lone STOP, lines refused or not.
+      p.WorkText = std::string("STOP") + ProgramLineEnd;
+      p.WorkCompiles = true;
+      p.WorkErrors.clear();
+      return;
+    case WordsEnd::Appended:
+      if (!EndsWithLineEnd(p.WorkText)) p.WorkText += ProgramLineEnd;
+      p.WorkText += std::string("STOP") + ProgramLineEnd;
+      return;
+    case WordsEnd::Ended:
+    case WordsEnd::Full: return;
   }
 }
 
@@ -86,24 +102,22 @@ void CopyProgramWords(App& app, int n) {
   ProgramRecord& p = PointPrograms(app).ProgramStore[n];
   p.Text = p.WorkText;
   p.Words = p.WorkWords;
+  p.TextCompiles = p.WorkCompiles;
+  p.TextErrors = p.WorkErrors;
   // The open editor shows the applied program, with nothing left to apply: Write All, Save
   // As and Print then take what it shows.
   PutEditorText(app, n, p.Text);
 }
 
-int ProgramLength(const ProgramRecord& program) {
+int ProgramLength(const std::array<StepWord, kProgramWords>& words) {
   for (int i = 0; i < kProgramWords; ++i)
-    if (program.Words[i] == kStopWord) return i >= 1 ? i + 1 : 0;
+    if (words[i] == kStopWord) return i >= 1 ? i + 1 : 0;
   return 0;
 }
 
-int ProgramLength(App& app, int n) { return ProgramLength(PointPrograms(app).ProgramStore[n]); }
+int ProgramLength(const ProgramRecord& program) { return ProgramLength(program.Words); }
 
-int WordsInUse(App& app) {
-  int used = 0;
-  for (const ProgramRecord& p : PointPrograms(app).ProgramStore) used += ProgramLength(p);
-  return used;
-}
+int ProgramLength(App& app, int n) { return ProgramLength(PointPrograms(app).ProgramStore[n]); }
 
 std::string FormatHex(std::int64_t value, int digits) {
   // Negative values keep the width of their type: 8 digits for 32-bit values.

@@ -5,7 +5,9 @@
 //
 // A program exists twice in the store: its applied text and words (what an editor shows when
 // it opens, what the capacity counts) and a work copy (the text being compiled, read back or
-// saved, and the words of the last compile or read). Text and words are applied together.
+// saved, and the words of the last compile or read). Text and words are applied together, and
+// the words are always those of the text: a text that does not compile says so plainly
+// (TextCompiles), and its words then hold only the steps of its lines that do.
 
 #include <array>
 #include <cstdint>
@@ -45,8 +47,15 @@ struct ProgramRecord {
   int StartAddress = 0;  // word address in the program memory; 0 = empty, no memory used
   std::string Text = "STOP\r\n";
   std::array<StepWord, kProgramWords> Words{kStopWord};
+  // False when Text does not compile: Words are then no program of it, and TextErrors holds
+  // the error-list entries that say why (none when message.dat has no text for them).
+  bool TextCompiles = true;
+  std::vector<std::string> TextErrors;
   std::string WorkText;
   std::array<StepWord, kProgramWords> WorkWords{};
+  // The same for the work copy: whoever fills WorkWords says whether WorkText compiled.
+  bool WorkCompiles = true;
+  std::vector<std::string> WorkErrors;
 };
 
 // The state of one compile, reset at the start of every program.
@@ -59,6 +68,9 @@ struct CompileState {
   int StaSeen = 0;
   int StbSeen = 0;
   int InstructionSeen = 0;
+  // Where the entries of a compile that touches no editor go (CompileText); null: the error
+  // list of the program's editor.
+  std::vector<std::string>* ErrorSink = nullptr;
 };
 
 struct PointProgramState {
@@ -91,15 +103,19 @@ const InstructionDef* FindOpcode(const InstructionTable& table, StepWord opcode)
 // Every program becomes empty: its text "STOP" and its words a single STOP. The open program
 // editors show the emptied programs, OK disabled.
 void ResetProgramStore(App& app);
-// Makes the work words and work text of program n end with STOP.
+// Makes the work words and work text of program n end with STOP. Work words that hold nothing
+// make the work text a lone STOP, which compiles.
 void TerminateProgram(App& app, int n);
+// How TerminateProgram found the words: empty (a STOP put in slot 0), ended already, ended in
+// their first free slot, or full without a STOP.
+enum class WordsEnd { Empty, Ended, Appended, Full };
+WordsEnd TerminateWords(std::array<StepWord, kProgramWords>& words);
 // Applies the work copy of program n; its open editor shows the applied text, OK disabled.
 void CopyProgramWords(App& app, int n);
 // Words program n occupies in program memory, its STOP included; 0 for an empty program.
+int ProgramLength(const std::array<StepWord, kProgramWords>& words);
 int ProgramLength(const ProgramRecord& program);
 int ProgramLength(App& app, int n);
-// The words that all eight applied programs occupy.
-int WordsInUse(App& app);
 
 // The last d characters of (d - 1 zeros and the upper-case hex text of the value).
 std::string FormatHex(std::int64_t value, int digits);

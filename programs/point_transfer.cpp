@@ -127,6 +127,9 @@ bool ProgramMemoryTransfer::readProgramWords() {
     ProgramRecord& p = s.ProgramStore[n];
     p.WorkText.clear();
     p.WorkWords.fill(0);
+    // The text is the listing of the words read: they are its program.
+    p.WorkCompiles = true;
+    p.WorkErrors.clear();
     if (p.StartAddress != 0) {
       for (int j = 0; j < kProgramWords; ++j) {
         const std::string text = ReadProgramWord(p.StartAddress + j);

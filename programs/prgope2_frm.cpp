@@ -29,8 +29,16 @@ constexpr int kHeightWithListTwips = 6300;
 
 int Px(int twips) { return twips / kTwipsPerPixel; }
 
-bool ProgramEmpty(const ProgramRecord& p) { return p.Words[0] == kStopWord || p.Words[0] == 0; }
+bool ProgramEmpty(const ProgramView& p) { return p.compiles && (p.words[0] == kStopWord || p.words[0] == 0); }
 }  // namespace
+
+std::string ErrorDifferenceLine(int program, const std::string& entry) {
+  // The entry reads " 7:text": its line number stands where a step number stands.
+  const std::string rest = entry.empty() ? entry : entry.substr(1);
+  const std::size_t colon = rest.find(':');
+  const bool twoDigits = colon != std::string::npos && colon >= 2;
+  return std::to_string(program) + std::string(twoDigits ? 11 : 12, ' ') + rest;
+}
 
 std::string DifferenceLine(const InstructionTable& table, int program, int step, StepWord word) {
   const bool twoDigits = step >= 10;
@@ -198,8 +206,11 @@ void prgope2_frm::Command3D1_Click(int index) {
 
 void prgope2_frm::ShowProgramList() {
   PointProgramState& s = PointPrograms(app());
+  // The programs as the editors show them, taken before the read fills the work copies.
+  std::array<ProgramView, kProgramCount> shown;
+  for (int n = 0; n < kProgramCount; ++n) shown[n] = ShownProgram(app(), n);
   bool allEmpty = true;
-  for (const ProgramRecord& p : s.ProgramStore) allEmpty = allEmpty && ProgramEmpty(p);
+  for (const ProgramView& p : shown) allEmpty = allEmpty && ProgramEmpty(p);
   if (allEmpty) {
     ShowMessage(app(), "0011", "", kStyleExclamationOk);
     return;
@@ -209,17 +220,26 @@ void prgope2_frm::ShowProgramList() {
   if (transfer.CommError == 1 || transfer.NoProgramsStored == 1 || transfer.ChecksumMismatch == 1) return;
 
   bool added = false;
+  auto add = [&](const std::string& line) {
+    List1->addItem(Ui(line));
+    List1->show();
+    SetFormSizeTwips(this, kWidthTwips, kHeightWithListTwips);
+    DifferenceListShown = 1;
+    added = true;
+  };
   for (int n = 0; n < kProgramCount; ++n) {
-    const ProgramRecord& p = s.ProgramStore[n];
+    const ProgramView& p = shown[n];
+    // A text that does not compile holds no program the amplifier could hold: it differs, and
+    // its errors say where.
+    if (!p.compiles) {
+      if (p.errors.empty()) add(std::to_string(n + 1));
+      for (const std::string& entry : p.errors) add(ErrorDifferenceLine(n + 1, entry));
+      continue;
+    }
+    const ProgramRecord& amplifier = s.ProgramStore[n];
     for (int step = 1; step <= kProgramWords; ++step) {
-      const StepWord word = p.Words[step - 1];
-      if (word != p.WorkWords[step - 1]) {
-        List1->addItem(Ui(DifferenceLine(s.Instructions, n + 1, step, word)));
-        List1->show();
-        SetFormSizeTwips(this, kWidthTwips, kHeightWithListTwips);
-        DifferenceListShown = 1;
-        added = true;
-      }
+      const StepWord word = p.words[step - 1];
+      if (word != amplifier.WorkWords[step - 1]) add(DifferenceLine(s.Instructions, n + 1, step, word));
       if (word == kStopWord) break;
     }
   }

@@ -76,5 +76,8 @@ class prgope2_frm : public ChildForm, public FileWindow {
 
 // One line of the difference list: the program, the step and the step held in memory.
 std::string DifferenceLine(const InstructionTable& table, int program, int step, StepWord word);
+// The line of a program whose text does not compile, for one of its error-list entries
+// (" 7:text"): the program, then the entry's line number where a step number stands.
+std::string ErrorDifferenceLine(int program, const std::string& entry);
 
 }  // namespace tavrin

@@ -4,21 +4,45 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <array>
 
+#include "platform/cp932.h"
 #include "platform/message_boxes.h"
 #include "programs/point_transfer.h"
 #include "programs/prgope2_frm.h"
 #include "programs/prgope3_frm.h"
 #include "programs/prgtest_frm.h"
 #include "tests/programs/point_rig.h"
+#include "tests/support/pdf_words.h"
 
 namespace tavrin {
 namespace {
 
 constexpr StepWord STOP = kStopWord;
 constexpr StepWord SPN100 = 0x20000064, MOV10 = 0x2400000A;
+
+// File > Open of a program-set file of the installation folder in the program-data window.
+void OpenSet(test::PointRig& rig, prgope2_frm* data, const std::string& name) {
+  rig.app->core.CurrentFileName = rig.file(name);
+  data->Panel3D2->setText(QString::fromStdString(rig.file(name)));
+  data->openFileRoutine();
+  rig.app->core.CurrentFileName.clear();
+  rig.flush();
+}
+
+// The editor of program n, opened from the program-data window.
+prgedit2_frm* EditProgram(test::PointRig& rig, prgope2_frm* data, int n) {
+  data->Combo1->setCurrentIndex(n);
+  rig.click(data, "Command3D1(2)");
+  for (prgedit2_frm* e : rig.area->findChildren<prgedit2_frm*>())
+    if (e->EditorIndex == n && e->isOpen()) return e;
+  return nullptr;
+}
 
 enum class Reader { Monitor, ReadAll };
 enum class Finish { WriteAll, SaveAs };
@@ -37,18 +61,9 @@ class DamagedMemoryWithEditorsOpen : public ::testing::TestWithParam<DamagedCase
     data = rig.show<prgope2_frm>("prgope2_frm");
     // A set opened from a file: program 1 TIM(7), program 3 TIM(3).
     test::WriteFile(rig.file("set.pgf"), "TIM(7)\r\nSTOP\r\nSTOP\r\nTIM(3)\r\nSTOP\r\n");
-    rig.app->core.CurrentFileName = rig.file("set.pgf");
-    data->Panel3D2->setText(QString::fromStdString(rig.file("set.pgf")));
-    data->openFileRoutine();
-    rig.app->core.CurrentFileName.clear();
+    OpenSet(rig, data, "set.pgf");
   }
-  prgedit2_frm* edit(int n) {
-    data->Combo1->setCurrentIndex(n);
-    rig.click(data, "Command3D1(2)");
-    for (prgedit2_frm* e : rig.area->findChildren<prgedit2_frm*>())
-      if (e->EditorIndex == n && e->isOpen()) return e;
-    return nullptr;
-  }
+  prgedit2_frm* edit(int n) { return EditProgram(rig, data, n); }
   // What the user sees of program n: its open editor's text, else what an editor would open
   // with.
   std::string shown(int n) {
@@ -156,6 +171,171 @@ TEST(WriteAllWithEditorsOpen, TheEditorsShowTheProgramsAsWritten) {
   EXPECT_FALSE(two->applyEnabled());
   EXPECT_EQ(rig.program(1).Text, two->text());
 }
+
+
+// ------------------------------------------------------------------ the views after Save As
+
+// The printout, the difference list and the capacity take each program as the editors show
+// it, with the words of that very text: an edit left unapplied, the same edit saved with Save
+// As (the saved text becomes the applied text), the saved file opened again, and a Read All
+// afterwards (which shows the amplifier's programs). A text that does not compile is never
+// equal to the amplifier's program.
+enum class Edit { Added, Cleared, Changed, Broken };
+enum class Then { Unapplied, SaveAs, OpenSaved, ReadAll };
+
+struct ViewCase {
+  std::string name;
+  Edit edit;
+  Then then;
+};
+
+constexpr StepWord TIM7 = 0x02000007, TIM3 = 0x02000003, TIM4 = 0x02000004, TIM8 = 0x02000008;
+
+class ViewsAfterAnEdit : public ::testing::TestWithParam<ViewCase> {
+ protected:
+  ViewsAfterAnEdit() {
+    // The amplifier holds the set as it was written: program 1 TIM(7), program 3 TIM(3).
+    rig.memory().storePrograms({{TIM7, STOP}, {}, {TIM3, STOP}});
+    data = rig.show<prgope2_frm>("prgope2_frm");
+    test::WriteFile(rig.file("set.pgf"), "TIM(7)\r\nSTOP\r\nSTOP\r\nTIM(3)\r\nSTOP\r\n");
+    OpenSet(rig, data, "set.pgf");
+  }
+  prgedit2_frm* edit(int n) { return EditProgram(rig, data, n); }
+  // The text of message.dat for a code, as an error-list entry carries it.
+  std::string messageText(const std::string& code) {
+    for (const auto& [text, c] : test::MessageCodesByText(rig.install()))
+      if (c == code) return text;
+    return "?";
+  }
+  // What each column of the printout holds, top to bottom.
+  std::vector<std::vector<std::string>> printedColumns() {
+    std::vector<std::vector<std::string>> columns(kProgramCount);
+    const std::vector<test::Word> words = test::PdfWords(rig.printer.files.at(0));
+    double headings = 0;
+    for (const test::Word& w : words)
+      if (w.text == "Program") headings = w.yMin;
+    const double width = 190 / 25.4 * 1440;
+    auto left = [&](int n) { return 28.35 + ((width - 400) * n / 8 + 240) / 20; };
+    for (const test::Word& w : words) {
+      if (w.yMin <= headings + 5) continue;
+      int n = kProgramCount - 1;
+      while (n > 0 && w.xMin < left(n) - 2) --n;
+      columns[n].push_back(w.text);
+    }
+    return columns;
+  }
+
+  test::PointRig rig;
+  QPointer<prgope2_frm> data;
+};
+
+TEST_P(ViewsAfterAnEdit, PrintoutDifferenceListAndCapacityShowWhatTheEditorsShow) {
+  if (!test::PdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
+  const ViewCase& c = GetParam();
+  const std::vector<std::string> none{"(None)"};
+  // What the editors show once the case has run, printed column by column; the program the
+  // edit touched, with its words; the difference list; the words in use.
+  std::vector<std::vector<std::string>> printed(kProgramCount, none);
+  printed[0] = {"TIM(7)", "STOP"};
+  printed[2] = {"TIM(3)", "STOP"};
+  int program = 0;
+  std::string typed;
+  std::array<StepWord, kProgramWords> words{};
+  std::vector<std::string> differences;
+  int used = 4;
+  switch (c.edit) {
+    case Edit::Added:
+      program = 3;
+      typed = "TIM(4)\nSTOP\n";
+      printed[3] = {"TIM(4)", "STOP"};
+      words = {TIM4, STOP};
+      differences = {"4            1            TIM(4)", "4            2            STOP"};
+      used = 6;
+      break;
+    case Edit::Cleared:
+      program = 0;
+      typed = "STOP\n";
+      printed[0] = none;
+      words = {STOP};
+      differences = {"1            1            STOP"};
+      used = 2;
+      break;
+    case Edit::Changed:
+      program = 0;
+      typed = "TIM(8)\nSTOP\n";
+      printed[0] = {"TIM(8)", "STOP"};
+      words = {TIM8, STOP};
+      differences = {"1            1            TIM(8)"};
+      break;
+    case Edit::Broken:
+      program = 3;
+      typed = "TIM(X)\nSTOP\n";
+      printed[3] = {"TIM(X)", "STOP"};
+      words = {STOP};
+      differences = {"4            1:" + messageText("0072")};
+      break;
+  }
+  prgedit2_frm* e = edit(program);
+  ASSERT_TRUE(e);
+  e->Text1->setPlainText(QString::fromStdString(typed));
+  ASSERT_TRUE(e->applyEnabled());
+  rig.boxes.clear();
+
+  if (c.then != Then::Unapplied) {
+    rig.app->core.CurrentFileName = rig.file("saved.pgf");
+    data->saveFileRoutine();
+    rig.app->core.CurrentFileName.clear();
+    ASSERT_TRUE(rig.messages().empty());
+    EXPECT_FALSE(e->applyEnabled());
+    // The slot holds the saved text with the words of that text, or says it does not compile.
+    const ProgramRecord& slot = rig.program(program);
+    EXPECT_EQ(slot.Text, e->text());
+    EXPECT_EQ(slot.TextCompiles, c.edit != Edit::Broken);
+    if (c.edit != Edit::Broken) EXPECT_EQ(slot.Words, words);
+  }
+  if (c.then == Then::OpenSaved) OpenSet(rig, data, "saved.pgf");
+  if (c.then == Then::ReadAll) {
+    rig.click(data, "Command3D1(0)");
+    ASSERT_EQ(rig.messages(), std::vector<std::string>{"0087"});
+    // The editors show the amplifier's programs, which the views then show.
+    printed.assign(kProgramCount, none);
+    printed[0] = {"TIM(7)", "STOP"};
+    printed[2] = {"TIM(3)", "STOP"};
+    differences.clear();
+    used = 4;
+  }
+  rig.boxes.clear();
+
+  data->printRoutine();
+  ASSERT_TRUE(rig.messages().empty());
+  EXPECT_EQ(printedColumns(), printed);
+
+  rig.click(data, "Command3D2");
+  EXPECT_EQ(data->Text1[0]->text().toStdString(), std::to_string(used));
+  EXPECT_EQ(data->Text1[1]->text().toStdString(), std::to_string(kProgramWords - used));
+
+  rig.click(data, "Command3D1(3)");
+  std::vector<std::string> listed;
+  for (int i = 0; i < data->List1->count(); ++i) listed.push_back(ToCp932(data->List1->item(i)->text()));
+  EXPECT_EQ(listed, differences);
+  EXPECT_EQ(rig.messages(), differences.empty() ? std::vector<std::string>{"0091"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewsAfterAnEdit,
+    ::testing::ValuesIn([] {
+      std::vector<ViewCase> cases;
+      const std::pair<Edit, const char*> edits[] = {
+          {Edit::Added, "Added"}, {Edit::Cleared, "Cleared"}, {Edit::Changed, "Changed"}, {Edit::Broken, "Broken"}};
+      const std::pair<Then, const char*> thens[] = {{Then::Unapplied, "Unapplied"},
+                                                    {Then::SaveAs, "SavedAs"},
+                                                    {Then::OpenSaved, "SavedAndOpened"},
+                                                    {Then::ReadAll, "SavedThenReadAll"}};
+      for (const auto& [edit, editName] : edits)
+        for (const auto& [then, thenName] : thens) cases.push_back({std::string(editName) + "_" + thenName, edit, then});
+      return cases;
+    }()),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavrin
