@@ -281,9 +281,9 @@ int CompileProgram(App& app, int n) {
   return c.CompileOk;
 }
 
-CompiledText CompileText(App& app, int n, const std::string& text) {
+ProgramView CompileText(App& app, int n, const std::string& text) {
   PointProgramState& s = PointPrograms(app);
-  CompiledText out;
+  ProgramView out{text};
   // Whatever compile is under way keeps its state.
   const CompileState before = s.compile;
   const int ranges = std::exchange(s.CheckArgumentRanges, 0);
@@ -303,8 +303,7 @@ ProgramView ShownProgram(App& app, int n) {
   if (!EditorIsOpen(app, n) || !EditorHasUnappliedEdits(app, n)) return {p.Text, p.Words, p.TextCompiles, p.TextErrors};
   std::string text = EditorText(app, n);
   if (text.size() < 2 || text.compare(text.size() - 2, 2, ProgramLineEnd) != 0) text += ProgramLineEnd;
-  CompiledText compiled = CompileText(app, n, text);
-  return {std::move(text), compiled.words, compiled.compiles, std::move(compiled.errors)};
+  return CompileText(app, n, text);
 }
 
 int WordsInUse(App& app) {

@@ -27,23 +27,19 @@ StepWord CheckProgramLine(App& app, int n, const std::string& line);
 // Compiles the work text of program n; on success applies it. -1 compiled, 0 failed.
 int CompileProgram(App& app, int n);
 
-// A text compiled as an editor's apply compiles it, but touching neither the store nor an
-// editor, and with no argument ranges checked: the program must fit in the memory on its own.
-struct CompiledText {
-  std::array<StepWord, kProgramWords> words{};  // ended with STOP where a slot is free
-  bool compiles = false;
-  std::vector<std::string> errors;  // the entries its error list would get
-};
-CompiledText CompileText(App& app, int n, const std::string& text);
-
-// Program n as the user sees it: the text its open editor shows, with the words of that text.
-// An unapplied edit is compiled (CompileText); otherwise it is the store's applied program.
+// A program text with the words of that text: whether it compiles, and the entries its error
+// list would get when it does not.
 struct ProgramView {
   std::string text;
-  std::array<StepWord, kProgramWords> words{};
+  std::array<StepWord, kProgramWords> words{};  // ended with STOP where a slot is free
   bool compiles = true;
   std::vector<std::string> errors;
 };
+// A text compiled as an editor's apply compiles it, but touching neither the store nor an
+// editor, and with no argument ranges checked: the program must fit in the memory on its own.
+ProgramView CompileText(App& app, int n, const std::string& text);
+// Program n as the user sees it: the text its open editor shows, with the words of that text.
+// An unapplied edit is compiled (CompileText); otherwise it is the store's applied program.
 ProgramView ShownProgram(App& app, int n);
 // The words that Write All would store for the eight programs the editors show.
 int WordsInUse(App& app);

@@ -42,7 +42,7 @@ void ReadProgramSetLines(App& app, const std::string& path) {
   auto noteOutcome = [&] {
     ProgramRecord& program = s.ProgramStore[p];
     program.WorkCompiles = c.CompileOk != 0;
-    program.WorkErrors = program.WorkCompiles ? std::vector<std::string>{} : s.ErrorLists[p];
+    program.WorkErrors = s.ErrorLists[p];
   };
   while (!lines.atEnd()) {
     const std::string line = lines.next();
@@ -245,7 +245,7 @@ void SaveProgramSetFile(App& app) {
       p.WorkCompiles = p.TextCompiles;
       p.WorkErrors = p.TextErrors;
     } else {
-      CompiledText compiled = CompileText(app, n, p.WorkText);
+      ProgramView compiled = CompileText(app, n, p.WorkText);
       p.WorkWords = compiled.words;
       p.WorkCompiles = compiled.compiles;
       p.WorkErrors = std::move(compiled.errors);

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 #include "core/app.h"
 #include "core/texts.h"
@@ -30,20 +31,24 @@ constexpr int kHeightWithListTwips = 6300;
 int Px(int twips) { return twips / kTwipsPerPixel; }
 
 bool ProgramEmpty(const ProgramView& p) { return p.compiles && (p.words[0] == kStopWord || p.words[0] == 0); }
+
+// The program number, then a step number of one or two digits ending in the same column.
+std::string ProgramAndStep(int program, const std::string& step) {
+  return std::to_string(program) + std::string(step.size() >= 2 ? 11 : 12, ' ') + step;
+}
 }  // namespace
 
 std::string ErrorDifferenceLine(int program, const std::string& entry) {
   // The entry reads " 7:text": its line number stands where a step number stands.
   const std::string rest = entry.empty() ? entry : entry.substr(1);
-  const std::size_t colon = rest.find(':');
-  const bool twoDigits = colon != std::string::npos && colon >= 2;
-  return std::to_string(program) + std::string(twoDigits ? 11 : 12, ' ') + rest;
+  const std::size_t colon = std::min(rest.find(':'), rest.size());
+  return ProgramAndStep(program, rest.substr(0, colon)) + rest.substr(colon);
 }
 
 std::string DifferenceLine(const InstructionTable& table, int program, int step, StepWord word) {
-  const bool twoDigits = step >= 10;
-  return std::to_string(program) + std::string(twoDigits ? 11 : 12, ' ') + std::to_string(step) +
-         std::string(twoDigits ? 13 : 12, ' ') + StepListingText(table, word);
+  const std::string number = std::to_string(step);
+  return ProgramAndStep(program, number) + std::string(number.size() >= 2 ? 13 : 12, ' ') +
+         StepListingText(table, word);
 }
 
 prgope2_frm::prgope2_frm(App& app) : ChildForm(app, "prgope2_frm"), transfer(app, ProgramMemoryTransfer::Variant::ProgramData) {

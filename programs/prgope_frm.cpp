@@ -156,12 +156,9 @@ void prgope_frm::Form_Unload(bool& cancel) {
     }
   }
   if (app().state<StepProgramState>().edited == 1 && askAboutEditedListing(kButtonCancel) == kButtonOk) {
-    // The window stays with its run ended and the motor halted, as after the stop button. A
-    // run ended before it entered test mode has nothing to halt.
+    // The window stays with its run ended and the motor halted, as after the stop button.
     cancel = true;
     run_->windowClosing = false;
-    if (haltOwed_ && run_->TestModeEntered != 1) haltOwed_ = false;
-    if (!haltOwed_) enableStartAndEdit(true);
     setFocus();
     return;
   }
@@ -192,14 +189,12 @@ void prgope_frm::endRun() {
 }
 
 void prgope_frm::sendOwedHalt() {
-  // A run ended during its entry into test mode has nothing to halt yet: its halts stay owed
-  // until the entry has ended (the entry then sends nothing more, so that nothing is left to
-  // halt) or the closing.
-  if (!haltOwed_ || run_->TestModeEntered != 1) return;
+  if (!haltOwed_) return;
   haltOwed_ = false;
+  // A run ended during its entry into test mode never enters it: there is nothing to halt.
   std::shared_ptr<StepRun> keep = run_;
   QPointer<prgope_frm> self(this);
-  Trap(app(), [&] { keep->HaltTwice(); });
+  if (keep->TestModeEntered == 1) Trap(app(), [&] { keep->HaltTwice(); });
   if (self) enableStartAndEdit(true);
 }
 
@@ -274,7 +269,8 @@ void prgope_frm::start() {
       [this, mine] {
         *mine = beginRun();
         std::shared_ptr<StepRun> keep = run_;
-        Trap(app(), [&] { keep->EnterTestMode(); });
+        std::shared_ptr<StartedRun> run = *mine;
+        Trap(app(), [&] { keep->EnterTestMode(*run); });
         return keep->TestModeEntered == 1;
       },
       [this, mine](bool) { finishRun(*mine); });
@@ -292,19 +288,10 @@ void prgope_frm::finishRun(const std::shared_ptr<StartedRun>& mine) {
   // Whatever closes the window during the run, the run and this handler outlive it.
   std::shared_ptr<StepRun> keep = run_;
   QPointer<prgope_frm> self(this);
-  // Nothing has started since this start's entry: the run is still the current one.
-  if (mine && keep->current() == mine) Trap(app(), [&] { keep->RunSteps(); });
-  if (mine) mine->underway = false;
-  if (!self || !mine) return;
-  if (mine->StopRequested == 1) {
-    // The stop handler enables the buttons. A run ended during its entry has nothing to halt:
-    // its window, when it stays, is ready for the next start.
-    if (haltOwed_ && keep->TestModeEntered != 1 && !leaving()) {
-      haltOwed_ = false;
-      enableStartAndEdit(true);
-    }
-    return;
-  }
+  Trap(app(), [&] { keep->RunSteps(*mine); });
+  mine->underway = false;
+  if (!self) return;
+  if (mine->StopRequested == 1) return;  // the stop handler enables the buttons
   if (mine->CloseAfterRun == 1) {
     closeForm();
     return;

@@ -61,23 +61,21 @@ bool StepRun::checkStop(const StartedRun& run, int generation) {
   return run.StopRequested == 1 || app_.state<StepProgramState>().generation != generation;
 }
 
-bool StepRun::EnterTestMode() {
-  // The run of this start; a later start cannot take its place while the user confirms.
-  const std::shared_ptr<StartedRun> run = current_ ? current_ : BeginRun();
+bool StepRun::EnterTestMode(StartedRun& run) {
   std::optional<std::string> state = exchange(kEntryTestState, "", 9, false);
   if (!state) return false;
   const std::string mode = MidText(*state, 6, 1);
   if (mode != "0") {
     ShowTestModeBusy(app_, mode);
-    run->CloseAfterRun = 1;
+    run.CloseAfterRun = 1;
     return false;
   }
   if (ConfirmTestOperation(app_) == 2) {
-    run->CloseAfterRun = 1;
+    run.CloseAfterRun = 1;
     return false;
   }
   // Ended while the user confirmed (a close meanwhile): the amplifier is left as it was.
-  if (run->StopRequested == 1) return false;
+  if (run.StopRequested == 1) return false;
   // The first bit of the test input pattern follows the amplifier's status bit.
   const std::string& patternEntry = entry(kEntryPattern);
   if (olderKind()) {
@@ -126,21 +124,19 @@ bool StepRun::waitReady(const StartedRun& run, int generation) {
   }
 }
 
-void StepRun::RunSteps() {
+void StepRun::RunSteps(const StartedRun& run) {
   if (StartLineCount == 0) return;
-  // This start's run, whatever starts after it: its checks look at its own stop only.
-  const std::shared_ptr<StartedRun> run = current_ ? current_ : BeginRun();
   const auto& shared = app_.state<StepProgramState>();
   const int generation = shared.generation;
   // The run works on the program as it was at its start; a compile meanwhile ends the run.
   const StepProgram program = shared.program;
   // A run ended before its preamble (during its entry) sends nothing.
-  if (TestModeEntered == 0 || run->StopRequested == 1 || !preamble()) return;
+  if (TestModeEntered == 0 || run.StopRequested == 1 || !preamble()) return;
   for (std::int32_t pass = 1; pass <= program.repeat; ++pass) {
     if (program.timesGiven == 1 && selectLine) selectLine(0);
     for (std::size_t k = 0; k < program.steps.size(); ++k) {
-      if (checkStop(*run, generation)) return;
-      if (!waitReady(*run, generation)) return;
+      if (checkStop(run, generation)) return;
+      if (!waitReady(run, generation)) return;
       if (selectLine) selectLine(static_cast<int>(k) + program.timesGiven);
       const std::string& step = program.steps[k];
       const std::string head = step.substr(0, 4);
@@ -154,7 +150,7 @@ void StepRun::RunSteps() {
       } else if (head == "SYNC") {
         const std::int32_t bit = StepArgument(step);
         while (bit != 99) {
-          if (checkStop(*run, generation)) return;
+          if (checkStop(run, generation)) return;
           std::optional<std::string> word = exchange(kEntryStatusWord, "", 13, true);
           if (!word) return;
           if (ReplyWord(*word) & (std::uint32_t{1} << bit)) break;
@@ -164,7 +160,7 @@ void StepRun::RunSteps() {
       }
       if (step.compare(0, 5, entry(kEntryMove)) == 0) {
         settle();
-        if (!WaitMoveEnd(run.get())) return;
+        if (!WaitMoveEnd(&run)) return;
       }
     }
   }

@@ -72,22 +72,21 @@ class StepRun {
 
   // A start: a new run, which becomes the current one. An earlier run keeps its own end.
   std::shared_ptr<StartedRun> BeginRun();
-  // The current run (null before the first start).
-  const std::shared_ptr<StartedRun>& current() const { return current_; }
   // Ends the current run: it sends nothing more once its handler resumes.
   void RequestStop();
   // A run has been started and its handler has not returned, and it has not been told to stop.
   bool RunLive() const { return current_ && current_->underway && current_->StopRequested == 0; }
 
-  // The first start's entry into test mode: the state must be "0", the user confirms, and the
-  // first pattern bit is copied into the test input pattern. False when it did not enter:
-  // a failed exchange, the run's CloseAfterRun set (another test mode active, or Cancel), or
-  // the run ended while the user confirmed (nothing more is sent then).
-  bool EnterTestMode();
-  // Once test mode has been entered: sends the preamble and runs the passes of the current
-  // run. Returns on the end of the passes, a failed exchange, an alarm onset, the run's stop,
-  // or when the program is replaced meanwhile.
-  void RunSteps();
+  // The first start's entry into test mode, for `run`: the state must be "0", the user
+  // confirms, and the first pattern bit is copied into the test input pattern. False when it
+  // did not enter: a failed exchange, the run's CloseAfterRun set (another test mode active,
+  // or Cancel), or the run ended while the user confirmed (nothing more is sent then).
+  bool EnterTestMode(StartedRun& run);
+  // Once test mode has been entered: sends the preamble and runs the passes of `run`, whose
+  // checks look at its own stop only, whatever starts after it. Returns on the end of the
+  // passes, a failed exchange, an alarm onset, the run's stop, or when the program is
+  // replaced meanwhile.
+  void RunSteps(const StartedRun& run);
   // Waits until the move has ended, then lets the amplifier settle. False when an exchange
   // failed or an alarm arose, the window is closing, or `run` (when given) has been stopped.
   bool WaitMoveEnd(const StartedRun* run = nullptr);
